@@ -1,0 +1,28 @@
+// One row of the result list, as plain data.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace qx {
+
+struct ResultRow {
+    std::string Name;       // Caption
+    std::string Folder;     // SubItems[0], ends in '/'
+    std::int64_t Size = 0;  // Data; SubItems[1] is its decimal text
+    std::string DateText;   // SubItems[2]
+    std::string CrcText;    // SubItems[3]: 8 upper-case hex digits, empty without the CRC criterion
+    std::uint8_t Parity = 0;   // ImageIndex, 0 or 1
+    bool Checked = false;      // StateIndex = Parity * 2 + Checked
+
+    // What the file was when the search listed it; delete and move check it
+    // again right before touching the file.
+    std::uint64_t Dev = 0;
+    std::uint64_t Ino = 0;
+    std::int64_t MtimeNs = 0;
+
+    int StateIndex() const { return Parity * 2 + (Checked ? 1 : 0); }
+    std::string FullPath() const { return Folder + Name; }
+};
+
+}  // namespace qx

@@ -1,0 +1,41 @@
+// The comparison: groups the collected files by the criteria of the run and
+// appends every group to the result list.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "search/file_table.h"
+#include "search/search_host.h"
+
+namespace qx {
+
+inline constexpr std::string_view kStatusComparePrefix = "准态:正在搜索相同的文件";
+inline constexpr std::string_view kStatusCompareNoDetail =
+    "Status: comparing files...\t[detailed status disabled]";
+inline constexpr std::string_view kStatusCrcPrefix = "状态:正在计算文件的crc32校验:";
+
+// Reads the content fingerprints of a file. The default reads the file
+// itself; tests substitute one that fails on purpose and records the calls.
+class ContentReader {
+public:
+    virtual ~ContentReader() = default;
+    virtual bool Sample(const TFileInfos& file, std::uint32_t& sample) = 0;
+    virtual bool Crc(const TFileInfos& file, std::uint32_t& crc) = 0;
+};
+
+struct MatchOptions {
+    CompareCriteriaSet Criteria = ccSize | ccCRC;
+    bool DetailedStatus = true;
+    bool ShowCrc = true;  // rows carry the CRC-32 text (the CRC criterion is on)
+};
+
+// Runs the comparison over `table`. `reader` null means the real files.
+void FindDuplicates(FileTable& table, const MatchOptions& options, SearchHost& host,
+                    ContentReader* reader = nullptr);
+
+// The date-time text of a DOS stamp as the result list shows it: the
+// locale's date and time (the time left out at exactly midnight).
+std::string DosTimeText(std::uint32_t dosTime);
+
+}  // namespace qx

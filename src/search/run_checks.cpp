@@ -1,0 +1,99 @@
+#include "search/run_checks.h"
+
+#include <sys/stat.h>
+
+#include <cstdio>
+
+namespace qx {
+
+bool IsSubFolder(std::string_view folder, std::string_view parent)
+{
+    if (folder.substr(0, parent.size()) != parent)
+        return false;
+    std::size_t at = parent.size();
+    if (!parent.empty() && parent.back() == '/')
+        --at;
+    return at < folder.size() && folder[at] == '/';
+}
+
+bool AnyItemChecked(const std::vector<bool>& checked)
+{
+    for (bool c : checked)
+        if (c)
+            return true;
+    return false;
+}
+
+namespace {
+
+std::string Format(const char* pattern, const std::string& a, const std::string& b, int n)
+{
+    int len = std::snprintf(nullptr, 0, pattern, a.c_str(), b.c_str(), n);
+    std::string out(static_cast<std::size_t>(len), '\0');
+    std::snprintf(out.data(), out.size() + 1, pattern, a.c_str(), b.c_str(), n);
+    return out;
+}
+
+constexpr const char* kNestedFirst =
+    "One folder (\"%s\") is a subdirectory of \"%s\", which is also in the list and scanned "
+    "recursively. So the first folder would be scanned two times. To solve this conflict, "
+    "you'll either have to delete one of the folders or uncheck the second folder's checkbox "
+    "(Entry %d).";
+constexpr const char* kNestedSecond =
+    "One folder (\"%s\") is a subdirectory of \"%s\", which is also in the list and scanned "
+    "recursively. So the second folder would be scanned two times. To solve this conflict, "
+    "you'll either have to delete one of the folders or uncheck the first folder's checkbox "
+    "(Entry %d).";
+
+}  // namespace
+
+std::vector<FolderProblem> CheckFolderList(const std::vector<FolderItem>& folders,
+                                           const std::function<bool(const std::string&)>& isDirectory)
+{
+    std::vector<FolderProblem> problems;
+    for (std::size_t i = 0; i < folders.size(); ++i) {
+        const FolderItem& fi = folders[i];
+        if (!isDirectory(fi.Path)) {
+            problems.push_back({FolderProblemKind::Missing,
+                                "The directory \"" + fi.Path + "\" doesn't exist."});
+            break;
+        }
+        for (std::size_t j = i + 1; j < folders.size(); ++j) {
+            const FolderItem& fj = folders[j];
+            if (fi.Recursive && IsSubFolder(fj.Path, fi.Path)) {
+                problems.push_back({FolderProblemKind::InnerScannedTwice,
+                                    Format(kNestedFirst, fj.Path, fi.Path, static_cast<int>(i + 1))});
+                break;
+            }
+            if (fj.Recursive && IsSubFolder(fi.Path, fj.Path)) {
+                problems.push_back({FolderProblemKind::OuterScannedTwice,
+                                    Format(kNestedSecond, fi.Path, fj.Path, static_cast<int>(j + 1))});
+                break;
+            }
+        }
+    }
+    return problems;
+}
+
+bool IsExistingDirectory(const std::string& path)
+{
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+CompareCriteriaSet CriteriaFrom(bool name, bool size, bool date, bool crc)
+{
+    return static_cast<CompareCriteriaSet>((name ? ccName : 0) | (size ? ccSize : 0) |
+                                           (date ? ccDate : 0) | (crc ? ccCRC : 0));
+}
+
+std::optional<std::string> TooFewFilesMessage(std::size_t fileCount)
+{
+    if (fileCount >= 2)
+        return std::nullopt;
+    std::string text(fileCount == 1 ? kMsgOnlyOneFile : kMsgNoFiles);
+    text += kMsgCannotGoOn;
+    return text;
+}
+
+}  // namespace qx

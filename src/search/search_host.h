@@ -1,0 +1,35 @@
+// What the engine needs from whoever drives it (the window or quorvix-find):
+// somewhere to show status and progress, the message-loop step, and the
+// result list to append rows to. Every call has a do-nothing default.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "results/result_row.h"
+
+namespace qx {
+
+enum class Animation { None, FindFolder, FindFile, DeleteFile, CopyFiles };
+
+// Which status text a shortened path goes into; the window subtracts the
+// matching offset of the status-line geometry from the label width.
+enum class PathSlot { Walk, Crc, Compare };
+
+class SearchHost {
+public:
+    virtual ~SearchHost() = default;
+
+    virtual void SetStatus(std::string_view /*text*/) {}
+    // The path shortened (MinimizeName) to the room its status text leaves.
+    virtual std::string FitPath(std::string_view path, PathSlot /*slot*/) { return std::string(path); }
+    virtual void SetPercentText(std::string_view /*text*/) {}
+    virtual void SetProgress(int /*position*/, int /*maximum*/) {}
+    virtual void SetAnimation(Animation /*clip*/) {}
+    // One step of the message loop; the host throttles it (at most every ~15 ms).
+    virtual void ProcessMessages() {}
+    // A result row found by the comparison.
+    virtual void AppendRow(ResultRow&& /*row*/) {}
+};
+
+}  // namespace qx
