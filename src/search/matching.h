@@ -34,8 +34,4 @@ struct MatchOptions {
 void FindDuplicates(FileTable& table, const MatchOptions& options, SearchHost& host,
                     ContentReader* reader = nullptr);
 
-// The date-time text of a DOS stamp as the result list shows it: the
-// locale's date and time (the time left out at exactly midnight).
-std::string DosTimeText(std::uint32_t dosTime);
-
 }  // namespace qx
