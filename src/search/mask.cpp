@@ -193,6 +193,13 @@ TMask::TMask(std::string_view mask)
     end.kind = Kind::EndOfName;
     end.length = 0;
     append(end, n);
+
+    for (std::size_t k = 0; k < elements_.size(); ++k)
+        if (elements_[k].starBefore)
+            lastStar_ = k;
+    if (lastStar_ != kNowhere)
+        for (std::size_t k = lastStar_; k < elements_.size(); ++k)
+            tailLength_ += elements_[k].length;
 }
 
 // Every element but the end matches a fixed number of bytes at a given
@@ -201,7 +208,8 @@ TMask::TMask(std::string_view mask)
 // would have found (the rest of the name only gets longer), so on a failure
 // only the most recent star needs to move on by one byte; earlier stars never
 // need revisiting. This gives the same answers as full backtracking over
-// every star, in at most (name length x mask length) steps.
+// every star, in at most (name length x mask length) steps. The last segment
+// is anchored at the end of the name and is tried there only.
 bool TMask::Matches(std::string_view name) const noexcept
 {
     const auto* bytes = reinterpret_cast<const unsigned char*>(name.data());
@@ -216,6 +224,19 @@ bool TMask::Matches(std::string_view name) const noexcept
     while (elem < count) {
         const Element& e = elements_[elem];
         if (e.starBefore) {
+            if (elem == lastStar_) {
+                // Reached only going forward, with the earlier segments as far
+                // left as they can be: moving them could not make room.
+                if (size - pos < tailLength_)
+                    return false;
+                pos = size - tailLength_;
+                for (; elem < count; ++elem) {
+                    if (!MatchesAt(elements_[elem], bytes, size, pos))
+                        return false;
+                    pos += elements_[elem].length;
+                }
+                return true;
+            }
             if (elem != starElem) {
                 starElem = elem;
                 starPos = pos;

@@ -62,6 +62,10 @@ public:
 
 private:
     std::vector<Element> elements_;
+    // The elements from the last star on must end where the name ends, so
+    // they have a single place to try: their byte count before the end.
+    std::size_t lastStar_ = static_cast<std::size_t>(-1);
+    std::size_t tailLength_ = 0;
 };
 
 // Whether `mask` compiles.

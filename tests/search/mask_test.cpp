@@ -182,6 +182,10 @@ TEST(Mask, ThirtyStarsAgainstALongNearMissAnswers)
     const TMask sets(Repeat("*[a]", 29) + "*中");
     EXPECT_FALSE(sets.Matches(Repeat("a", 200) + "\xE4\xB8"));
     EXPECT_TRUE(sets.Matches(Repeat("a", 200) + "中"));
+    // The near miss in a middle segment, which is retried at every place.
+    const TMask middle(Repeat("*a", 28) + "*aaaaaaaab*");
+    EXPECT_FALSE(middle.Matches(nearMiss));
+    EXPECT_TRUE(middle.Matches(nearMiss + "b" + nearMiss));
 }
 
 // A straightforward reading of the mask language, working on the mask text
@@ -323,6 +327,7 @@ TEST(Mask, AgreesWithBacktrackingReferenceOnRandomMasks)
         return out;
     };
     int compared = 0;
+    int matched = 0;
     for (int round = 0; round < 4000; ++round) {
         const std::string maskText = pick(maskPieces, 7);
         const bool valid = RefValid(maskText);
@@ -336,9 +341,12 @@ TEST(Mask, AgreesWithBacktrackingReferenceOnRandomMasks)
             ASSERT_TRUE(expected.has_value());
             ASSERT_EQ(mask.Matches(name), *expected) << "mask \"" << maskText << "\" name \"" << name << "\"";
             ++compared;
+            matched += *expected;
         }
     }
+    // Enough of both answers for the comparison to mean something.
     EXPECT_GT(compared, 40000);
+    EXPECT_GT(matched, 2000);
 }
 
 TEST(MaskList, LoadsCheckedTextsAndMatchesAny)
