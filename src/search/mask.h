@@ -58,8 +58,6 @@ public:
         std::bitset<256> members;
     };
 
-    const std::vector<Element>& Elements() const { return elements_; }
-
 private:
     std::vector<Element> elements_;
     // The elements from the last star on must end where the name ends, so
