@@ -40,14 +40,14 @@ public:
     bool Matches(std::string_view name) const noexcept;
 
     // One compiled piece of the mask; every element but EndOfName matches a
-    // fixed number of bytes, which is what lets the matcher stay linear in
-    // the number of stars instead of exponential.
+    // fixed number of bytes, which is what spares the matcher the
+    // exponential cost of backtracking over every star.
     struct Element {
         enum class Kind : std::uint8_t {
             Literal,    // one byte, compared after upper-casing a-z
             MultiByte,  // a whole multibyte character, compared byte for byte
             Any,        // any one byte
-            Set,        // one byte (upper-cased) in Members, or not in it when Negated
+            Set,        // one byte (upper-cased) in `members`, or not in it when `negated`
             EndOfName,  // the end of the name; always the last element
         };
         Kind kind = Kind::EndOfName;
