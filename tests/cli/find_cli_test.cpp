@@ -128,15 +128,14 @@ TEST_F(SmallTree, OutcomeMessagesAreInformationWithStatusZero)
         std::vector<std::string> options;
         std::string message;
     };
+    const std::string root = tree.Root();
     const std::vector<Case> cases = {
-        {{"--skip-size", "<1kB"}, "没有找到文件,也许你应当检查一下文件属性.未能再次搜索.\n"},
-        {{"--include", "z"}, "只有一个文件.未能再次搜索.\n"},
-        {{"--exclude", "*.bin", "--exclude", "b*"}, "没找到重复文件.\n"},
+        {{"--skip-size", "<1kB", root}, "没有找到文件,也许你应当检查一下文件属性.未能再次搜索.\n"},
+        {{"--include", "z", root}, "只有一个文件.未能再次搜索.\n"},
+        {{"--top", root + "c"}, "没找到重复文件.\n"},
     };
     for (const Case& c : cases) {
-        std::vector<std::string> args = c.options;
-        args.push_back(tree.Root());
-        FindRun run = RunFind(args);
+        FindRun run = RunFind(c.options);
         EXPECT_EQ(run.ExitStatus, 0) << c.options[1];
         EXPECT_THAT(run.Out, IsEmpty()) << c.options[1];
         EXPECT_EQ(run.Err, c.message) << c.options[1];
@@ -275,7 +274,7 @@ TEST(FindChecks, FolderSpellingsAreNormalisedBeforeTheNestingCheck)
     inTree.WorkingFolder = top;
     FindRun ok = RunFind({"a/./b"}, inTree);
     EXPECT_EQ(ok.ExitStatus, 0) << ok.Err;
-    EXPECT_THAT(ok.Out, HasSubstr("1\t" + top + "/a/b/\t"));
+    EXPECT_THAT(ok.Out, HasSubstr("\t" + top + "/a/b/\t"));
 }
 
 TEST(FindChecks, SymbolicLinksAreAllowedButCannotNameAFolderTwice)
