@@ -200,6 +200,23 @@ TEST(FindArguments, HelpAndVersionGoToStandardOutput)
     EXPECT_THAT(version.Err, IsEmpty());
 }
 
+TEST_F(SmallTree, LiveStatusOnlyOnATerminalAndClearedBeforeTheOutcome)
+{
+    FindRunSetup terminal;
+    terminal.ErrorsToTerminal = true;
+    FindRun run = RunFind({tree.Root()}, terminal);
+    EXPECT_EQ(run.ExitStatus, 0);
+    EXPECT_EQ(CountLines(run.Out), 4);
+    EXPECT_THAT(run.Err, HasSubstr("\rsearching  " + tree.Root()));
+    ASSERT_GE(run.Err.size(), 4u);
+    EXPECT_EQ(run.Err.substr(run.Err.size() - 4), "\r\x1b[K");
+
+    // The terminal turns "\n" into "\r\n".
+    FindRun none = RunFind({"--top", tree.Root() + "c"}, terminal);
+    EXPECT_EQ(none.ExitStatus, 0);
+    EXPECT_THAT(none.Err, ::testing::EndsWith("\r\x1b[K没找到重复文件.\r\n"));
+}
+
 TEST(FindChecks, FolderAndMaskProblemsStopBeforeTheSearch)
 {
     TempTree tree;

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pty.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -41,7 +42,18 @@ FindRun RunFind(const std::vector<std::string>& args, const FindRunSetup& setup)
     FindRun run;
     int outPipe[2];
     int errPipe[2];
-    if (::pipe2(outPipe, O_CLOEXEC) != 0 || ::pipe2(errPipe, O_CLOEXEC) != 0) {
+    bool opened = ::pipe2(outPipe, O_CLOEXEC) == 0;
+    if (opened && setup.ErrorsToTerminal) {
+        // errPipe[0] is the terminal's master side, errPipe[1] its slave.
+        opened = ::openpty(&errPipe[0], &errPipe[1], nullptr, nullptr, nullptr) == 0;
+        if (opened) {
+            ::fcntl(errPipe[0], F_SETFD, FD_CLOEXEC);
+            ::fcntl(errPipe[1], F_SETFD, FD_CLOEXEC);
+        }
+    } else if (opened) {
+        opened = ::pipe2(errPipe, O_CLOEXEC) == 0;
+    }
+    if (!opened) {
         ADD_FAILURE() << "pipe: " << std::strerror(errno);
         return run;
     }

@@ -21,6 +21,7 @@ struct FindRunSetup {
     // whenever more of it arrives (a test sends signals from here).
     std::function<void(pid_t, const std::string&)> OnOutput;
     int PipeBytes = 0;  // non-zero: shrink the standard output pipe to this size
+    bool ErrorsToTerminal = false;  // standard error is a pseudo-terminal, not a pipe
 };
 
 // Runs quorvix-find with `args` under TZ=UTC and LC_ALL=C.UTF-8. Kills the
