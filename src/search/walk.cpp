@@ -4,7 +4,8 @@
 
 #include <limits>
 #include <optional>
-#include <unordered_set>
+#include <utility>
+#include <vector>
 
 #include "platform/dir_reader.h"
 #include "platform/dos_time.h"
@@ -27,27 +28,130 @@ struct FileId {
     bool operator==(const FileId&) const = default;
 };
 
+// Neighbouring inode numbers (the files of one folder, as most file systems
+// number them) land in neighbouring slots, so that a folder's files touch a
+// few cache lines; runs of 64 are spread over the table at random.
 struct FileIdHash {
     std::size_t operator()(const FileId& id) const noexcept
     {
-        return std::hash<std::uint64_t>()(id.Ino * 0x9E3779B97F4A7C15ull ^ id.Dev);
+        // splitmix64's finaliser over the run number.
+        std::uint64_t x = (id.Ino >> 6) ^ (id.Dev * 0x9E3779B97F4A7C15ull);
+        x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
+        x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
+        x ^= x >> 31;
+        return static_cast<std::size_t>((x << 6) | (id.Ino & 63));
     }
 };
 
-// A name of a hard-linked file: the file, the folder holding the name, the name.
-struct LinkName {
-    FileId File;
-    FileId Folder;
-    std::string Name;
-    bool operator==(const LinkName&) const = default;
-};
+// The identities of the files collected so far. One is inserted per file,
+// so this is an open-addressing table in one block rather than a node per
+// file. Inode 0 marks a free slot.
+class FileIdSet {
+public:
+    FileIdSet() : slots_(1 << 16) {}
 
-struct LinkNameHash {
-    std::size_t operator()(const LinkName& n) const noexcept
+    // False when `id` was already there. A file system that reports inode 0
+    // gives no usable identity: such files are never taken for one another.
+    bool Insert(const FileId& id)
     {
-        FileIdHash h;
-        return h(n.File) ^ (h(n.Folder) * 31) ^ std::hash<std::string>()(n.Name);
+        if (id.Ino == 0)
+            return true;
+        if ((count_ + 1) * 2 > slots_.size())
+            Grow();
+        if (!Place(slots_, id))
+            return false;
+        ++count_;
+        return true;
     }
+
+private:
+    static bool Place(std::vector<FileId>& slots, const FileId& id)
+    {
+        const std::size_t mask = slots.size() - 1;
+        for (std::size_t i = FileIdHash()(id) & mask;; i = (i + 1) & mask) {
+            if (slots[i].Ino == 0) {
+                slots[i] = id;
+                return true;
+            }
+            if (slots[i] == id)
+                return false;
+        }
+    }
+
+    void Grow()
+    {
+        std::vector<FileId> bigger(slots_.size() * 2);
+        for (const FileId& id : slots_)
+            if (id.Ino != 0)
+                Place(bigger, id);
+        slots_.swap(bigger);
+    }
+
+    std::vector<FileId> slots_;
+    std::size_t count_ = 0;
+};
+
+// The names of hard-linked files collected so far: the file, the folder that
+// holds the name, and the name itself, read back from the table by index so
+// that no name is copied.
+class LinkNameSet {
+public:
+    LinkNameSet() : slots_(1024) {}
+
+    // False when this name of `file` in `folder` was already collected;
+    // otherwise records it as the table entry `index`.
+    bool Insert(const FileId& file, const FileId& folder, const std::string& name, std::size_t index,
+                const std::vector<TFileInfos>& files)
+    {
+        if (file.Ino == 0)
+            return true;  // no usable identity: nothing to compare
+        if ((count_ + 1) * 2 > slots_.size())
+            Grow();
+        const Slot slot{file, folder, std::hash<std::string>()(name), index};
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t i = SlotHash(slot) & mask;; i = (i + 1) & mask) {
+            Slot& s = slots_[i];
+            if (s.File.Ino == 0) {
+                s = slot;
+                ++count_;
+                return true;
+            }
+            if (s.File == file && s.Folder == folder && s.NameHash == slot.NameHash &&
+                files[s.Index].Name == name)
+                return false;
+        }
+    }
+
+private:
+    struct Slot {
+        FileId File{0, 0};
+        FileId Folder{0, 0};
+        std::size_t NameHash = 0;
+        std::size_t Index = 0;
+    };
+
+    static std::size_t SlotHash(const Slot& s)
+    {
+        return FileIdHash()(s.File) ^ (FileIdHash()(s.Folder) * 31) ^ s.NameHash;
+    }
+
+    void Grow()
+    {
+        std::vector<Slot> bigger(slots_.size() * 2);
+        const std::size_t mask = bigger.size() - 1;
+        for (const Slot& s : slots_) {
+            if (s.File.Ino == 0)
+                continue;
+            std::size_t i = SlotHash(s) & mask;
+            while (bigger[i].File.Ino != 0)
+                i = (i + 1) & mask;
+            bigger[i] = s;
+        }
+        slots_.swap(bigger);
+    }
+
+    std::vector<Slot> slots_;
+    std::size_t count_ = 0;
 };
 
 // L = value x 1024^unit, saturated: a value beyond any file size filters the
@@ -80,7 +184,6 @@ public:
             exclude_.emplace();
             exclude_->LoadChecked(options.ExcludeMasks);
         }
-        seenFiles_.reserve(1 << 16);
     }
 
     void WalkTopFolder(const FolderItem& item)
@@ -148,8 +251,9 @@ private:
     {
         const FileId id{e.Dev, e.Ino};
         if (e.Links <= 1)
-            return !seenFiles_.insert(id).second;
-        return !seenLinkNames_.insert(LinkName{id, FileId{dir.Dev(), dir.Ino()}, e.Name}).second;
+            return !seenFiles_.Insert(id);
+        return !seenLinkNames_.Insert(id, FileId{dir.Dev(), dir.Ino()}, e.Name, table_.Files.size(),
+                                      table_.Files);
     }
 
     void ScanFolder(DirReader& dir, const std::string& folder)
@@ -233,8 +337,8 @@ private:
     bool withSubfolders_ = false;
     std::optional<TMaskList> include_;
     std::optional<TMaskList> exclude_;
-    std::unordered_set<FileId, FileIdHash> seenFiles_;
-    std::unordered_set<LinkName, LinkNameHash> seenLinkNames_;
+    FileIdSet seenFiles_;
+    LinkNameSet seenLinkNames_;
 };
 
 }  // namespace

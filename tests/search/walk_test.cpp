@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -258,6 +259,21 @@ TEST_F(WalkTest, TheSameFileReachedTwiceIsListedOnceHardLinksEachTime)
               (Names{"x/linked", "x/linked2", "x/single", "x/sub/deep", "y/other"}));
     // The alias alone is walked like any folder.
     EXPECT_EQ(Walk(Options({Top("alias", false)})), (Names{"alias/linked", "alias/linked2", "alias/single"}));
+}
+
+TEST_F(WalkTest, ManyNamesOfOneFileAreEachCollectedOnce)
+{
+    // Enough names to make the walk's bookkeeping grow several times.
+    const std::string first = tree.File("h/n0000", "1");
+    Names expected = {"h/n0000"};
+    for (int i = 1; i < 1500; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "n%04d", i);
+        ASSERT_EQ(::link(first.c_str(), (tree.Root() + "h/" + name).c_str()), 0);
+        expected.push_back(std::string("h/") + name);
+    }
+    ASSERT_EQ(::symlink((tree.Root() + "h").c_str(), (tree.Root() + "again").c_str()), 0);
+    EXPECT_EQ(Walk(Options({Top("h", false), Top("again", false)})), expected);
 }
 
 TEST_F(WalkTest, MissingOrUnreadableFoldersContributeNothing)
