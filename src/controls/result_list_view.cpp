@@ -357,13 +357,18 @@ void ResultListView::RunMarking(MarkingCommand command)
                 return;
             }
         }
-        MarkingFrame frame(*this);
-        ApplyMarking(model_->MutableList(), command, selected);
+        RunInMarkingFrame([&](ResultList& list) { ApplyMarking(list, command, selected); });
     } catch (const std::exception& error) {
         // The frame has already restored the list; a failure must not take
         // the program down from inside a button click.
         QXMessageOut(error.what(), MsgKind::Error);
     }
+}
+
+void ResultListView::RunInMarkingFrame(const std::function<void(ResultList&)>& change)
+{
+    MarkingFrame frame(*this);
+    change(model_->MutableList());
 }
 
 void ResultListView::ToggleRow(std::size_t row)

@@ -88,6 +88,9 @@ public:
     // summary shown and the cursor restored. The selection commands warn and
     // do nothing else when no row is selected.
     void RunMarking(MarkingCommand command);
+    // The same frame around any change of marks; exceptions of `change`
+    // pass on to the caller after the frame has restored the list.
+    void RunInMarkingFrame(const std::function<void(ResultList&)>& change);
 
     // Flips the mark of one row and shows the summary.
     void ToggleRow(std::size_t row);
