@@ -70,6 +70,7 @@ public:
     explicit ResultListView(QWidget* parent = nullptr);
 
     ResultListModel& Model() { return *model_; }
+    const ResultListModel& Model() const { return *model_; }
     const ResultList& List() const { return model_->List(); }
     ResultList& MutableList() { return model_->MutableList(); }
     std::size_t RowCount() const { return model_->List().Count(); }
