@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <stdexcept>
@@ -446,6 +447,62 @@ TEST_F(ResultListViewTest, ReorderAndRemoveKeepSelectionAndCounters)
     EXPECT_EQ(view.SelectedRows(), std::vector<std::size_t>{2});
     EXPECT_EQ(view.List().CheckedCount(), 1u);
     EXPECT_EQ(view.List().CheckedSize(), 2048u);
+}
+
+}  // namespace
+}  // namespace qx
+
+namespace qx {
+namespace {
+
+// Rows appended faster than the list lays them out are still where clicks,
+// keys and scrolling expect them.
+TEST(ResultListViewLayout, RowsAppendedBeforeTheirLayoutAreReachable)
+{
+    ResultListView view;
+    view.resize(600, 200);
+    view.AppendRows(Rows("AB"));
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    view.SetMinLayoutInterval(60 * 1000);
+    view.doItemsLayout();  // the next layout is a minute away now
+    const int scrollMaxBefore = view.verticalScrollBar()->maximum();
+
+    for (int batch = 0; batch < 5; ++batch) {
+        view.AppendRows(Rows("CCDD"));
+        QCoreApplication::processEvents();
+    }
+    ASSERT_EQ(view.RowCount(), 22u);
+    EXPECT_EQ(view.verticalScrollBar()->maximum(), scrollMaxBefore);  // not laid out yet
+
+    const QModelIndex last = view.Model().index(21, 0);
+    view.scrollTo(last);
+    EXPECT_GT(view.verticalScrollBar()->maximum(), scrollMaxBefore);
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::NoModifier,
+                      view.StateIconRect(21).center());
+    EXPECT_TRUE(view.List().Row(21).Checked);
+    EXPECT_EQ(view.List().CheckedCount(), 1u);
+
+    // Keys reach new rows too.
+    view.AppendRows(Rows("E"));
+    view.selectionModel()->setCurrentIndex(last, QItemSelectionModel::NoUpdate);
+    QTest::keyClick(&view, Qt::Key_End);
+    EXPECT_EQ(view.FocusedRow(), 22);
+}
+
+TEST(ResultListViewLayout, DeferredRowsAreLaidOutByTheTimer)
+{
+    ResultListView view;
+    view.resize(600, 100);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    view.SetMinLayoutInterval(30);
+    view.AppendRows(Rows("AB"));
+    QCoreApplication::processEvents();
+    view.doItemsLayout();
+    const int scrollMaxBefore = view.verticalScrollBar()->maximum();
+    view.AppendRows(Rows("CCCCCCCCCCDDDDDDDDDD"));
+    QTRY_VERIFY_WITH_TIMEOUT(view.verticalScrollBar()->maximum() > scrollMaxBefore, 2000);
 }
 
 }  // namespace
