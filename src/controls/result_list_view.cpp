@@ -80,6 +80,12 @@ private:
 
 }  // namespace
 
+void InitAltGroupColorFromSystem()
+{
+    const QColor window = QGuiApplication::palette().color(QPalette::Active, QPalette::Base).toRgb();
+    InitAltGroupColor(window.red(), window.green(), window.blue());
+}
+
 // ---------------------------------------------------------------- model
 
 ResultListModel::ResultListModel(QObject* parent) : QAbstractTableModel(parent) {}

@@ -28,6 +28,10 @@ inline constexpr const char* kResultColumnCaptions[kResultColumnCount] = {
 inline constexpr int kResultColumnWidths[kResultColumnCount] = {138, 138, 66, 84, 76};
 inline constexpr int kSizeColumn = 2;
 
+// Sets AltGroupColor from the system window colour (the palette's base
+// colour); the window calls it once at start-up.
+void InitAltGroupColorFromSystem();
+
 // Where a point of the list lies, as the popup and the click handler need it.
 enum class ListHit {
     Nowhere,      // beside or below the rows

@@ -507,3 +507,22 @@ TEST(ResultListViewLayout, DeferredRowsAreLaidOutByTheTimer)
 
 }  // namespace
 }  // namespace qx
+
+namespace qx {
+namespace {
+
+TEST(AltGroupColor, TakenFromTheSystemWindowColour)
+{
+    const QPalette saved = QGuiApplication::palette();
+    const RgbColor savedAlt = AltGroupColor;
+    QPalette dark = saved;
+    dark.setColor(QPalette::Base, QColor(16, 16, 16));
+    QGuiApplication::setPalette(dark);
+    InitAltGroupColorFromSystem();
+    EXPECT_EQ(AltGroupColor, (RgbColor{50, 50, 50}));
+    QGuiApplication::setPalette(saved);
+    AltGroupColor = savedAlt;
+}
+
+}  // namespace
+}  // namespace qx
