@@ -77,6 +77,9 @@ ParseResult ParseArguments(const std::vector<std::string>& args)
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
+            // An empty word would silently stand for the working folder.
+            if (arg.empty())
+                return {std::nullopt, "empty folder name"};
             // A lone "-" is a folder name like any other word.
             options.Folders.push_back({arg, true});
             continue;
@@ -175,8 +178,8 @@ std::string UsageText()
            "Each listed file is one line: the group parity (1 for the first group, then\n"
            "alternating), the check digit 0, then TAB-separated name, folder, size,\n"
            "date-time and, with --crc, the CRC-32; lines end in CR LF.\n"
-           "Exit status: 0 when the search ran, 2 on bad arguments or folders,\n"
-           "130 when stopped by Ctrl-C.\n";
+           "Exit status: 0 when the search ran, 1 when the results could not be\n"
+           "written, 2 on bad arguments or folders, 130 when stopped by Ctrl-C.\n";
 }
 
 }  // namespace qx::cli

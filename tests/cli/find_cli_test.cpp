@@ -175,6 +175,7 @@ TEST(FindArguments, BadArgumentsGiveStatusTwoAHintAndNoOutput)
         {{"--skip-size=>2147483648", root}, "invalid size limit '>2147483648'"},
         {{"--skip-size", "<1", "--skip-size", ">5", root}, "option '--skip-size' given more than once"},
         {{"--name"}, "no folder given"},
+        {{"", root}, "empty folder name"},
         {{}, "no folder given"},
     };
     for (const Case& c : cases) {
@@ -186,6 +187,18 @@ TEST(FindArguments, BadArgumentsGiveStatusTwoAHintAndNoOutput)
         EXPECT_EQ(firstLine.rfind("quorvix-find: " + c.message, 0), 0u) << run.Err;
         EXPECT_EQ(run.Err.substr(firstLine.size()), "Try 'quorvix-find --help'.\n") << c.message;
     }
+}
+
+TEST(FindArguments, DoubleDashEndsTheOptions)
+{
+    TempTree tree;
+    tree.File("--top/one", "1");
+    tree.File("--top/two", "1");
+    FindRunSetup inTree;
+    inTree.WorkingFolder = tree.Root();
+    FindRun run = RunFind({"--name", "--", "--top"}, inTree);
+    EXPECT_EQ(run.ExitStatus, 0) << run.Err;
+    EXPECT_EQ(run.Err, "没找到重复文件.\n");
 }
 
 TEST(FindArguments, HelpAndVersionGoToStandardOutput)
