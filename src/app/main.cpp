@@ -1,0 +1,39 @@
+// Quorvix: starts the application and runs the main window.
+#include <QApplication>
+#include <QLibraryInfo>
+#include <QScreen>
+#include <QStyleFactory>
+#include <QTranslator>
+#include <clocale>
+
+#include "app/tform1.h"
+
+int main(int argc, char** argv)
+{
+    // File names and case rules follow the user's locale.
+    std::setlocale(LC_ALL, "");
+
+    QApplication app(argc, argv);
+    // The X11 window class (WM_CLASS) and the Wayland app id; the title the
+    // task bar shows is "Quorvix".
+    QApplication::setApplicationName(QStringLiteral("Pln.Quorvix"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("Pln.Quorvix"));
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("Quorvix"));
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+
+    // Yes, No, Cancel and OK of the message boxes in Chinese, like the rest
+    // of the window.
+    QTranslator qtTranslator;
+    if (qtTranslator.load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtTranslator);
+
+    qx::TForm1 form;
+    form.FormCreate();
+    // Centred on the screen.
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        form.move(area.center() - form.rect().center());
+    }
+    form.show();
+    return app.exec();
+}
