@@ -7,7 +7,6 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QScreen>
-#include <QStandardItemModel>
 #include <QStyle>
 
 #include "search/abort_flag.h"
@@ -72,7 +71,8 @@ TForm1::~TForm1() = default;
 void TForm1::FormCreate()
 {
     // 1. The background of every second group, derived from the window colour.
-    //    (Result list: ComputeAltGroupColor.)
+    const QColor window = WindowColour();
+    InitAltGroupColor(window.red(), window.green(), window.blue());
 
     // 2. Link labels: the hand cursor.  -- link label set-up goes here --
 
@@ -97,9 +97,9 @@ void TForm1::SetFormState(bool busy)
 {
     // 1.-3. The list: greyed while busy, usable only when it holds entries,
     // and its popup menu goes with its usability.
-    SetListColour(busy);
+    ListView1->SetBusyLook(busy);
     ListView1->setEnabled(ResultRowCount() > 0);
-    popupAutoOpen_ = ListView1->isEnabled();
+    ListView1->SetPopupAutoOpen(ListView1->isEnabled());
     const QColor listColour = ListView1->palette().color(QPalette::Base);
 
     // 4. Every control: the results page's buttons follow the list; all
@@ -130,8 +130,8 @@ void TForm1::SetFormState(bool busy)
     if (ResultRowCount() == 0) {
         LabelStatus->setText(QString::fromUtf8("状态:空闲"));
     } else {
-        RecountChecked();
-        ShowCheckedSummary();
+        ListView1->MutableList().RecountChecked();
+        ListView1->ShowCheckedSummary();
     }
     Animate1->SetClip(Animation::None);
     LabelPercent->setText(QStringLiteral("0%"));
@@ -181,67 +181,23 @@ void TForm1::closeEvent(QCloseEvent* event)
 
 int TForm1::ResultRowCount() const
 {
-    return static_cast<int>(rows_.size());
+    return static_cast<int>(ListView1->RowCount());
 }
 
 void TForm1::ClearResultRows()
 {
-    ListView1->setUpdatesEnabled(false);
-    rows_.clear();
-    listModel_->removeRows(0, listModel_->rowCount());
-    ListView1->setUpdatesEnabled(true);
+    ListView1->ClearRows();
 }
 
 void TForm1::AppendResultRows(std::vector<ResultRow>&& rows)
 {
-    if (rows.empty())
-        return;
-    for (ResultRow& row : rows) {
-        QList<QStandardItem*> items;
-        items << new QStandardItem(QString::fromStdString(row.Name)) << new QStandardItem(QString::fromStdString(row.Folder))
-              << new QStandardItem(QString::number(row.Size)) << new QStandardItem(QString::fromStdString(row.DateText))
-              << new QStandardItem(QString::fromStdString(row.CrcText));
-        listModel_->appendRow(items);
-        rows_.push_back(std::move(row));
-    }
-}
-
-void TForm1::SetListColour(bool busy)
-{
-    QPalette pal = ListView1->palette();
-    pal.setColor(QPalette::Base, busy ? ButtonFaceColour() : WindowColour());
-    ListView1->setPalette(pal);
-}
-
-void TForm1::RecountChecked()
-{
-    checkedCount_ = 0;
-    checkedSize_ = 0;
-    for (const ResultRow& r : rows_) {
-        if (r.Checked) {
-            ++checkedCount_;
-            checkedSize_ += static_cast<std::uint64_t>(r.Size);
-        }
-    }
-}
-
-void TForm1::ShowCheckedSummary()
-{
-    QString text;
-    const unsigned long long kb = checkedSize_ >> 10;
-    if (checkedCount_ == 0)
-        text = QString::fromUtf8("未选择文件.(点击图标选择删除文件)");
-    else if (checkedCount_ == 1)
-        text = QString::fromUtf8("1 个文件大小为 %1 kB 已选择.").arg(kb);
-    else
-        text = QString::fromUtf8("%1 文件总计大小为 %2 kB 已选择.").arg(checkedCount_).arg(kb);
-    LabelStatus->setText(text);
+    if (!rows.empty())
+        ListView1->AppendRows(std::move(rows));
 }
 
 void TForm1::ResetCheckedTotals()
 {
-    checkedCount_ = 0;
-    checkedSize_ = 0;
+    ListView1->MutableList().ResetCheckedCounters();
 }
 
 }  // namespace qx

@@ -14,7 +14,6 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
-#include <QTreeView>
 #include <QWidget>
 #include <functional>
 #include <string>
@@ -24,10 +23,9 @@
 #include "app/status_label.h"
 #include "controls/animation.h"
 #include "controls/hint_check_list_box.h"
+#include "controls/result_list_view.h"
 #include "results/result_row.h"
 #include "search/file_table.h"
-
-class QStandardItemModel;
 
 namespace qx {
 
@@ -74,11 +72,11 @@ public:
     // The state of the list's popup menu: it opens on a right click only
     // after the window has once returned to idle, and then only while the
     // list is enabled.
-    bool PopupAutoOpens() const { return popupAutoOpen_; }
+    bool PopupAutoOpens() const { return ListView1->PopupAutoOpen(); }
 
-    // Rows of the result list (the list's model).
+    // Rows of the result list.
     int ResultRowCount() const;
-    const std::vector<ResultRow>& ResultRows() const { return rows_; }
+    const std::vector<ResultRow>& ResultRows() const { return ListView1->List().Rows(); }
 
     // Geometry of the status line as measured by the last search.
     const StatusGeometry& Geometry() const { return geometry_; }
@@ -112,7 +110,7 @@ public:
     QWidget* TabSheetAbout = nullptr;
 
     // Results page
-    QTreeView* ListView1 = nullptr;
+    ResultListView* ListView1 = nullptr;
     QPushButton* ButtonCheckAll = nullptr;
     QPushButton* ButtonCheckNo = nullptr;
     QPushButton* ButtonCheckSelected = nullptr;
@@ -194,9 +192,6 @@ private:
     // Result list glue.
     void ClearResultRows();
     void AppendResultRows(std::vector<ResultRow>&& rows);
-    void SetListColour(bool busy);
-    void RecountChecked();
-    void ShowCheckedSummary();
     void ResetCheckedTotals();
 
     struct Anchored {
@@ -210,16 +205,9 @@ private:
     std::vector<QWidget*> components_;
 
     bool busy_ = false;
-    bool popupAutoOpen_ = false;
     StatusGeometry geometry_;
     SearchObserver* observer_ = nullptr;
     WindowSearchHost* activeHost_ = nullptr;  // the running search's host, if any
-
-    // Result rows (stand-in list until the result list widget is wired).
-    std::vector<ResultRow> rows_;
-    QStandardItemModel* listModel_ = nullptr;
-    std::uint32_t checkedCount_ = 0;
-    std::uint64_t checkedSize_ = 0;
 };
 
 }  // namespace qx

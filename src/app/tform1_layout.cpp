@@ -4,7 +4,6 @@
 #include <QHeaderView>
 #include <QProxyStyle>
 #include <QShortcut>
-#include <QStandardItemModel>
 #include <QStyleOption>
 
 #include "app/tform1.h"
@@ -169,24 +168,12 @@ void TForm1::CreateStatusArea()
 void TForm1::CreateResultsPage()
 {
     QWidget* page = TabSheetQuorvix;
-    ListView1 = new QTreeView(page);
+    ListView1 = new ResultListView(page);
     ListView1->setObjectName(QStringLiteral("ListView1"));
     ListView1->setGeometry(176, 0, 504, 294);
-    ListView1->setFrameShape(QFrame::NoFrame);
-    ListView1->setRootIsDecorated(false);
-    ListView1->setUniformRowHeights(true);
-    ListView1->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    ListView1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    ListView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    ListView1->setContextMenuPolicy(Qt::NoContextMenu);
-    listModel_ = new QStandardItemModel(0, 5, ListView1);
-    listModel_->setHorizontalHeaderLabels({U("文件名"), U("路径"), U("大小"), U("日期"), QStringLiteral("CRC32")});
-    listModel_->setHeaderData(2, Qt::Horizontal, int(Qt::AlignRight | Qt::AlignVCenter), Qt::TextAlignmentRole);
-    ListView1->setModel(listModel_);
-    const int widths[5] = {138, 138, 66, 84, 76};
-    for (int c = 0; c < 5; ++c)
-        ListView1->header()->resizeSection(c, widths[c]);
-    ListView1->header()->setStretchLastSection(false);
+    // Row images toggle marks only while no search runs.
+    ListView1->SetMouseToggleGate([this] { return ButtonRun->isEnabled(); });
+    connect(ListView1, &ResultListView::CheckedSummaryChanged, LabelStatus, &QLabel::setText);
     components_.push_back(ListView1);
 
     struct Spec {
@@ -218,6 +205,14 @@ void TForm1::CreateResultsPage()
         (*s.Button)->setGeometry(20, s.Y, 129, 25);
         components_.push_back(*s.Button);
     }
+
+    const std::pair<QPushButton*, MarkingCommand> marking[] = {
+        {ButtonCheckAll, MarkingCommand::CheckAll},         {ButtonCheckNo, MarkingCommand::CheckNone},
+        {ButtonCheckSelected, MarkingCommand::CheckSelected}, {ButtonUncheckSelected, MarkingCommand::UncheckSelected},
+        {ButtonCheckFirst, MarkingCommand::CheckFirst},     {ButtonCheckLast, MarkingCommand::CheckLast},
+    };
+    for (const auto& [button, command] : marking)
+        connect(button, &QPushButton::clicked, this, [this, command = command] { ListView1->RunMarking(command); });
 }
 
 void TForm1::CreateOptionsPage()
