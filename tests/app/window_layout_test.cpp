@@ -119,19 +119,24 @@ TEST_F(WindowLayoutTest, ControlsMatchTheirTable)
                           : row.Parent == On::Results ? form.TabSheetQuorvix
                                                       : form.TabSheetOptions;
         EXPECT_EQ(w->parentWidget(), parent);
-        if (row.Text)
+        if (row.Text) {
             EXPECT_EQ(TextOf(w).toStdString(), row.Text);
+        }
         const QRect g = w->geometry();
-        if (row.X >= 0)
+        if (row.X >= 0) {
             EXPECT_EQ(g.x(), row.X);
+        }
         EXPECT_EQ(g.y(), row.Y);
-        if (row.W >= 0)
+        if (row.W >= 0) {
             EXPECT_EQ(g.width(), row.W);
-        if (row.H >= 0)
+        }
+        if (row.H >= 0) {
             EXPECT_EQ(g.height(), row.H);
+        }
         EXPECT_EQ(w->isEnabled(), row.Enabled);
-        if (row.Checked >= 0)
+        if (row.Checked >= 0) {
             EXPECT_EQ(qobject_cast<QAbstractButton*>(w)->isChecked(), row.Checked == 1);
+        }
         EXPECT_EQ(w->toolTip().toStdString(), row.Hint ? row.Hint : "");
     }
 }
