@@ -12,8 +12,15 @@ QColor Base(QWidget* w)
     return w->palette().color(QPalette::Base);
 }
 
-const QColor kWindow = QApplication::palette().color(QPalette::Base);
-const QColor kButtonFace = QApplication::palette().color(QPalette::Button);
+QColor WindowColour()
+{
+    return QApplication::palette().color(QPalette::Base);
+}
+
+QColor ButtonFace()
+{
+    return QApplication::palette().color(QPalette::Button);
+}
 
 class FormStateTest : public FormTest {
 protected:
@@ -57,7 +64,7 @@ TEST_F(FormStateTest, BusyWithAnEmptyListLocksEverythingButCancelAndTheEdits)
     EXPECT_FALSE(AbortFlag);
     EXPECT_TRUE(form.Busy());
     EXPECT_FALSE(form.ListView1->isEnabled());
-    EXPECT_EQ(Base(form.ListView1), kButtonFace);
+    EXPECT_EQ(Base(form.ListView1), ButtonFace());
     EXPECT_FALSE(form.PopupAutoOpens());
     for (QWidget* w : ResultsButtons())
         EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
@@ -68,10 +75,10 @@ TEST_F(FormStateTest, BusyWithAnEmptyListLocksEverythingButCancelAndTheEdits)
     // Typing into the mask edits still works, on a grey background.
     for (QLineEdit* e : {form.EditLiMa, form.EditExMa}) {
         EXPECT_TRUE(e->isEnabled());
-        EXPECT_EQ(Base(e), kButtonFace);
+        EXPECT_EQ(Base(e), ButtonFace());
     }
     for (QWidget* w : std::initializer_list<QWidget*>{form.CLBoxFo, form.ComboBoxLimitSize, form.SpinEditLimitSize})
-        EXPECT_EQ(Base(w), kButtonFace) << w->objectName().toStdString();
+        EXPECT_EQ(Base(w), ButtonFace()) << w->objectName().toStdString();
     // Left alone: the page and the status text.
     EXPECT_EQ(form.PageControl1->currentWidget(), form.TabSheetOptions);
     EXPECT_EQ(form.LabelStatus->text().toStdString(), "working");
@@ -84,7 +91,7 @@ TEST_F(FormStateTest, BusyWithRowsKeepsTheResultsPageUsable)
     AddRows(2, false);
     form.SetFormState(true);
     EXPECT_TRUE(form.ListView1->isEnabled());
-    EXPECT_EQ(Base(form.ListView1), kButtonFace);
+    EXPECT_EQ(Base(form.ListView1), ButtonFace());
     EXPECT_TRUE(form.PopupAutoOpens());
     for (QWidget* w : ResultsButtons())
         EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
@@ -141,13 +148,13 @@ TEST_F(FormStateTest, IdleResetsTheStatusAreaAndRestoresTheOptions)
         EXPECT_EQ(f.ProgressBar1->value(), 0);
         EXPECT_EQ(f.ListView1->isEnabled(), c.Rows > 0);
         EXPECT_EQ(f.PopupAutoOpens(), c.Rows > 0);
-        EXPECT_EQ(Base(f.ListView1), kWindow);
-        EXPECT_EQ(Base(f.EditLiMa), kWindow);
-        EXPECT_EQ(Base(f.CLBoxExMa), kWindow);
+        EXPECT_EQ(Base(f.ListView1), WindowColour());
+        EXPECT_EQ(Base(f.EditLiMa), WindowColour());
+        EXPECT_EQ(Base(f.CLBoxExMa), WindowColour());
         for (QWidget* w : std::initializer_list<QWidget*>{f.ComboBoxLimitSize, f.SpinEditLimitSize,
                                                           f.ComboBoxLimitSizeUnit}) {
             EXPECT_EQ(w->isEnabled(), c.LimitSize) << w->objectName().toStdString();
-            EXPECT_EQ(Base(w), c.LimitSize ? kWindow : kButtonFace) << w->objectName().toStdString();
+            EXPECT_EQ(Base(w), c.LimitSize ? WindowColour() : ButtonFace()) << w->objectName().toStdString();
         }
         EXPECT_EQ(f.ButtonRemoveFo->isEnabled(), c.Folders > 0);
         EXPECT_FALSE(f.ButtonRemoveLiMa->isEnabled());
@@ -167,7 +174,7 @@ TEST_F(FormStateTest, BeforeTheFirstRunThePopupStaysClosed)
 {
     EXPECT_FALSE(form.PopupAutoOpens());
     EXPECT_TRUE(form.ListView1->isEnabled());
-    EXPECT_EQ(Base(form.ListView1), kWindow);
+    EXPECT_EQ(Base(form.ListView1), WindowColour());
 }
 
 TEST_F(FormStateTest, AbortFlagIsNotClearedByGoingIdle)

@@ -210,7 +210,7 @@ QWidget* NextOf(QWidget* from, const std::vector<QWidget*>& order)
 {
     for (QWidget* w = from->nextInFocusChain(); w != from; w = w->nextInFocusChain())
         for (QWidget* candidate : order)
-            if (candidate != from && (w == candidate || candidate->isAncestorOf(w)))
+            if (candidate != from && (w == candidate || w->parentWidget() == candidate))
                 return candidate;
     return nullptr;
 }
@@ -229,9 +229,13 @@ TEST_F(WindowLayoutTest, TabOrders)
          form.ComboBoxLimitSize, form.SpinEditLimitSize, form.ComboBoxLimitSizeUnit, form.CheckBoxStatus,
          form.CheckBoxSaveReg,  form.ButtonDelReg},
     };
-    for (const auto& order : orders)
-        for (std::size_t i = 0; i + 1 < order.size(); ++i)
-            EXPECT_EQ(NextOf(order[i], order), order[i + 1]) << order[i]->objectName().toStdString();
+    for (const auto& order : orders) {
+        for (std::size_t i = 0; i + 1 < order.size(); ++i) {
+            QWidget* next = NextOf(order[i], order);
+            EXPECT_EQ(next, order[i + 1]) << order[i]->objectName().toStdString() << " -> "
+                                          << (next ? next->objectName().toStdString() : "none");
+        }
+    }
 }
 
 TEST_F(WindowLayoutTest, EscapePressesCancelOnlyWhileItIsEnabled)
