@@ -1,6 +1,7 @@
 // The window's controls against their table: name, class, text, place,
 // size, state and hint; then anchoring, minimum size and tab order.
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QSpinBox>
@@ -242,7 +243,8 @@ TEST_F(WindowLayoutTest, EscapePressesCancelOnlyWhileItIsEnabled)
 {
     int presses = 0;
     QObject::connect(form.ButtonCancel, &QPushButton::clicked, [&] { ++presses; });
-    form.activateWindow();
+    QApplication::setActiveWindow(&form);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form, 1000));
     QTest::keyClick(&form, Qt::Key_Escape);
     EXPECT_EQ(presses, 0);
     form.SetFormState(true);
