@@ -6,6 +6,7 @@
 #include <QTranslator>
 #include <clocale>
 
+#include "app/screens.h"
 #include "app/tform1.h"
 
 int main(int argc, char** argv)
@@ -29,6 +30,13 @@ int main(int argc, char** argv)
 
     qx::TForm1 form;
     form.FormCreate();
+
+    // Hidden switch for scripts/screens: --qx-screens OUTDIR DEMOFOLDER
+    // renders the pages to PNG files instead of running the window.
+    const QStringList args = QApplication::arguments();
+    if (args.size() == 4 && args[1] == QLatin1String("--qx-screens"))
+        return qx::RenderScreens(form, args[2], args[3]);
+
     // Centred on the screen.
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->availableGeometry();

@@ -90,7 +90,7 @@ QPointF FlightPoint(QPointF from, QPointF to, double t)
 TAnimate::TAnimate(QWidget* parent) : QWidget(parent)
 {
     timer_.setInterval(kFrameMs);
-    connect(&timer_, &QTimer::timeout, this, &TAnimate::NextFrame);
+    connect(&timer_, &QTimer::timeout, this, &TAnimate::Step);
 }
 
 void TAnimate::SetClip(Animation clip)
@@ -106,7 +106,7 @@ void TAnimate::SetClip(Animation clip)
     update();
 }
 
-void TAnimate::NextFrame()
+void TAnimate::Step()
 {
     frame_ = (frame_ + 1) % kFrameCount;
     update();

@@ -21,6 +21,8 @@ public:
     Animation Clip() const { return clip_; }
     bool Active() const { return clip_ != Animation::None; }
     int Frame() const { return frame_; }
+    // Moves on by one frame (the timer does this while the clip plays).
+    void Step();
 
     static constexpr int kFrameCount = 16;
     static constexpr int kFrameMs = 80;
@@ -29,7 +31,6 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    void NextFrame();
 
     Animation clip_ = Animation::None;
     int frame_ = 0;
