@@ -7,6 +7,7 @@
 #include <clocale>
 
 #include "app/screens.h"
+#include "app/search_bench.h"
 #include "app/tform1.h"
 
 int main(int argc, char** argv)
@@ -36,6 +37,9 @@ int main(int argc, char** argv)
     const QStringList args = QApplication::arguments();
     if (args.size() == 4 && args[1] == QLatin1String("--qx-screens"))
         return qx::RenderScreens(form, args[2], args[3]);
+    // Hidden switch for bench/search-window: --qx-bench-search FOLDER [CANCEL_MS]
+    if ((args.size() == 3 || args.size() == 4) && args[1] == QLatin1String("--qx-bench-search"))
+        return qx::RunSearchBench(form, args[2], args.size() == 4 ? args[3].toInt() : -1);
 
     // Centred on the screen.
     if (QScreen* screen = QGuiApplication::primaryScreen()) {

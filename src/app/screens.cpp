@@ -60,8 +60,9 @@ int RenderScreens(TForm1& form, const QString& outDir, const QString& demoFolder
     // The busy look, with each clip a few frames in.
     form.PageControl1->setCurrentIndex(0);
     form.SetFormState(true);
-    form.LabelStatus->setText(QString::fromUtf8("准态:正在搜索相同的文件\t\t/tmp/quorvix-demo/photos/backup/beach.jpg"));
-    form.LabelPercent->setText(QStringLiteral("42%"));
+    form.LabelStatus->setText(QString::fromUtf8("准态:正在搜索相同的文件\t\t/tmp/.../backup/beach.jpg"));
+    form.SetPercentText(QStringLiteral("42%"));
+    form.ProgressBar1->setRange(0, 100);
     form.ProgressBar1->setValue(42);
     const std::pair<Animation, const char*> clips[] = {{Animation::FindFolder, "5-busy-find-folder.png"},
                                                        {Animation::FindFile, "6-busy-find-file.png"},

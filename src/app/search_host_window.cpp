@@ -116,8 +116,7 @@ void WindowSearchHost::Flush()
     }
     if (percentPending_) {
         percentPending_ = false;
-        form_.LabelPercent->setText(FromUtf8(percent_));
-        form_.SizeLabelPercent();
+        form_.SetPercentText(FromUtf8(percent_));
     }
     if (progressPending_) {
         progressPending_ = false;

@@ -134,13 +134,18 @@ void TForm1::SetFormState(bool busy)
         ListView1->ShowCheckedSummary();
     }
     Animate1->SetClip(Animation::None);
-    LabelPercent->setText(QStringLiteral("0%"));
-    SizeLabelPercent();
+    SetPercentText(QStringLiteral("0%"));
     ProgressBar1->setValue(0);
     ApplySizeLimitControls();
     ButtonRemoveFo->setEnabled(CLBoxFo->count() > 0);
     ButtonRemoveLiMa->setEnabled(CLBoxLiMa->count() > 0);
     ButtonRemoveExMa->setEnabled(CLBoxExMa->count() > 0);
+}
+
+void TForm1::SetPercentText(const QString& text)
+{
+    LabelPercent->setText(text);
+    SizeLabelPercent();
 }
 
 void TForm1::ApplySizeLimitControls()

@@ -78,6 +78,10 @@ public:
     int ResultRowCount() const;
     const std::vector<ResultRow>& ResultRows() const { return ListView1->List().Rows(); }
 
+    // Shows a percentage in LabelPercent, which sizes itself to its text
+    // with its right edge fixed.
+    void SetPercentText(const QString& text);
+
     // Geometry of the status line as measured by the last search.
     const StatusGeometry& Geometry() const { return geometry_; }
 
