@@ -23,6 +23,7 @@ QString FromUtf8(std::string_view text)
 WindowSearchHost::WindowSearchHost(TForm1& form) : form_(form)
 {
     sinceStep_.start();
+    sinceRowFlush_.start();
     rows_.reserve(1024);
     form_.activeHost_ = this;
 }
@@ -80,7 +81,7 @@ void WindowSearchHost::ProcessMessages()
         form_.observer_->OnMessageStep();
     if (sinceStep_.elapsed() < kStepMs)
         return;
-    Flush();
+    FlushStep();
     QCoreApplication::processEvents();
     sinceStep_.restart();
 }
@@ -97,7 +98,26 @@ std::string WindowSearchHost::Shorten(std::string_view path, int room) const
 #endif
 }
 
+void WindowSearchHost::FlushStep()
+{
+    if (sinceRowFlush_.elapsed() >= kRowFlushMs)
+        Flush();
+    else
+        FlushTexts();
+}
+
 void WindowSearchHost::Flush()
+{
+    FlushTexts();
+    if (!rows_.empty()) {
+        form_.AppendResultRows(std::move(rows_));
+        rows_.clear();
+        rows_.reserve(1024);
+    }
+    sinceRowFlush_.restart();
+}
+
+void WindowSearchHost::FlushTexts()
 {
     if (statusPending_) {
         statusPending_ = false;
@@ -123,11 +143,6 @@ void WindowSearchHost::Flush()
         // A range of 0 to 0 would turn the bar into a busy indicator.
         form_.ProgressBar1->setMaximum(std::max(1, maximum_));
         form_.ProgressBar1->setValue(std::min(position_, std::max(1, maximum_)));
-    }
-    if (!rows_.empty()) {
-        form_.AppendResultRows(std::move(rows_));
-        rows_.clear();
-        rows_.reserve(1024);
     }
 }
 

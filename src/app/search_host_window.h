@@ -23,6 +23,10 @@ public:
 
     // How often the message loop may run at most.
     static constexpr int kStepMs = 15;
+    // How often found rows are handed to the list at most: each hand-over
+    // repaints the list, which costs far more than a step, and ten updates
+    // a second look just as live.
+    static constexpr int kRowFlushMs = 100;
 
     void SetStatus(std::string_view text) override;
     std::string FitPath(std::string_view path, PathSlot slot) override;
@@ -34,6 +38,9 @@ public:
 
     // Hands everything pending to the controls and the list.
     void Flush();
+    // Hands the texts and the progress to the controls, and the rows to the
+    // list if they have waited long enough.
+    void FlushStep();
     // Forgets a status text not yet shown (Cancel has just put its own).
     void DropPendingStatus() { statusPending_ = false; }
 
@@ -41,8 +48,11 @@ public:
     std::string Shorten(std::string_view path, int room) const;
 
 private:
+    void FlushTexts();
+
     TForm1& form_;
     QElapsedTimer sinceStep_;
+    QElapsedTimer sinceRowFlush_;
 
     bool statusPending_ = false;
     std::string status_;
