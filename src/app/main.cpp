@@ -37,9 +37,19 @@ int main(int argc, char** argv)
     const QStringList args = QApplication::arguments();
     if (args.size() == 4 && args[1] == QLatin1String("--qx-screens"))
         return qx::RenderScreens(form, args[2], args[3]);
-    // Hidden switch for bench/search-window: --qx-bench-search FOLDER [CANCEL_MS]
-    if ((args.size() == 3 || args.size() == 4) && args[1] == QLatin1String("--qx-bench-search"))
-        return qx::RunSearchBench(form, args[2], args.size() == 4 ? args[3].toInt() : -1);
+    // Hidden switch for bench/search-window:
+    //   --qx-bench-search FOLDER [--cancel-after MS] [--no-detail]
+    if (args.size() >= 3 && args[1] == QLatin1String("--qx-bench-search")) {
+        qx::SearchBenchOptions bench;
+        bench.Folder = args[2];
+        for (int i = 3; i < args.size(); ++i) {
+            if (args[i] == QLatin1String("--cancel-after") && i + 1 < args.size())
+                bench.CancelAfterMs = args[++i].toInt();
+            else if (args[i] == QLatin1String("--no-detail"))
+                bench.DetailedStatus = false;
+        }
+        return qx::RunSearchBench(form, bench);
+    }
 
     // Centred on the screen.
     if (QScreen* screen = QGuiApplication::primaryScreen()) {

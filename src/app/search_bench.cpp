@@ -24,12 +24,14 @@ public:
 
 }  // namespace
 
-int RunSearchBench(TForm1& form, const QString& folder, int cancelAfterMs)
+int RunSearchBench(TForm1& form, const SearchBenchOptions& options)
 {
+    const int cancelAfterMs = options.CancelAfterMs;
     YesBoxer boxer;
     SetMessageBoxer(&boxer);
     form.show();
-    form.CLBoxFo->AddEntry(folder, true);
+    form.CLBoxFo->AddEntry(options.Folder, true);
+    form.CheckBoxStatus->setChecked(!options.DetailedStatus);
     form.CheckBoxSystem->setChecked(false);  // as quorvix-find, which skips nothing by default
 
     // A timer that should fire every 5 ms: the longest gap between two of

@@ -8,10 +8,16 @@ namespace qx {
 
 class TForm1;
 
-// Searches `folder` (with subfolders, size and CRC-32) through the Find
+struct SearchBenchOptions {
+    QString Folder;
+    int CancelAfterMs = -1;  // >= 0: press Cancel (confirmed) then
+    bool DetailedStatus = true;
+};
+
+// Searches the folder (with subfolders, size and CRC-32) through the Find
 // button and prints on stdout: the time, the rows listed, the longest time
-// the message loop waited, and, when `cancelAfterMs` >= 0, how long the run
-// took to end after Cancel was confirmed at that moment. Returns 0.
-int RunSearchBench(TForm1& form, const QString& folder, int cancelAfterMs);
+// the message loop waited, and, when cancelling, how long the run took to
+// end after Cancel was confirmed. Returns 0.
+int RunSearchBench(TForm1& form, const SearchBenchOptions& options);
 
 }  // namespace qx
