@@ -90,10 +90,13 @@ public:
 
     // ---- Options page handlers ----
     // (folder and mask list editing, option reactions; defined in tform1_options.cpp)
+    // CheckBoxLimitSizeClick can use ApplySizeLimitControls(), which the
+    // return to idle applies too.
     void ButtonAddFoClick();
 
     // ---- File operation handlers ----
-    // (deleting and moving the checked files)
+    // (deleting and moving the checked files; they show their percentage
+    // with SetPercentText and switch the window with SetFormState)
 
     // ---- Controls ----
     // Status area
