@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QStyledItemDelegate>
+#include <QTimer>
 #include <algorithm>
 #include <array>
 #include <exception>
@@ -78,6 +79,12 @@ private:
 };
 
 }  // namespace
+
+void InitAltGroupColorFromSystem()
+{
+    const QColor window = QGuiApplication::palette().color(QPalette::Active, QPalette::Base).toRgb();
+    InitAltGroupColor(window.red(), window.green(), window.blue());
+}
 
 // ---------------------------------------------------------------- model
 
@@ -268,6 +275,10 @@ ResultListView::ResultListView(QWidget* parent) : QTreeView(parent)
     idleBase_ = palette().color(QPalette::Active, QPalette::Base);
     busyBase_ = palette().color(QPalette::Active, QPalette::Button);
 
+    layoutTimer_ = new QTimer(this);
+    layoutTimer_->setSingleShot(true);
+    connect(layoutTimer_, &QTimer::timeout, this, [this] { CatchUpLayout(); });
+
     BuildPopup();
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &ResultListView::UpdateSelectionDependentEntries);
@@ -275,6 +286,67 @@ ResultListView::ResultListView(QWidget* parent) : QTreeView(parent)
     connect(model_, &QAbstractItemModel::rowsRemoved, this, &ResultListView::UpdateSelectionDependentEntries);
     connect(model_, &QAbstractItemModel::modelReset, this, &ResultListView::UpdateSelectionDependentEntries);
     UpdateSelectionDependentEntries();
+}
+
+void ResultListView::rowsInserted(const QModelIndex& parent, int start, int end)
+{
+    const bool dueForLayout =
+        !layoutBehind_ && (!sinceLayout_.isValid() || sinceLayout_.nsecsElapsed() >= layoutIntervalNs_);
+    if (parent.isValid() || dueForLayout) {
+        QTreeView::rowsInserted(parent, start, end);  // lays out again soon, as usual
+        return;
+    }
+    QAbstractItemView::rowsInserted(parent, start, end);
+    layoutBehind_ = true;
+    if (!layoutTimer_->isActive()) {
+        const qint64 waitNs = layoutIntervalNs_ - sinceLayout_.nsecsElapsed();
+        layoutTimer_->start(static_cast<int>(std::max<qint64>(0, waitNs / 1000000)));
+    }
+}
+
+void ResultListView::doItemsLayout()
+{
+    layoutBehind_ = false;
+    layoutTimer_->stop();
+    QElapsedTimer cost;
+    cost.start();
+    QTreeView::doItemsLayout();
+    constexpr qint64 kMaxIntervalNs = 1000LL * 1000 * 1000;
+    layoutIntervalNs_ = std::max(std::min(10 * cost.nsecsElapsed(), kMaxIntervalNs), minLayoutIntervalNs_);
+    sinceLayout_.start();
+}
+
+void ResultListView::CatchUpLayout() const
+{
+    if (!layoutBehind_)
+        return;
+    auto* self = const_cast<ResultListView*>(this);
+    self->scheduleDelayedItemsLayout();
+    self->executeDelayedItemsLayout();
+}
+
+QModelIndex ResultListView::indexAt(const QPoint& point) const
+{
+    CatchUpLayout();
+    return QTreeView::indexAt(point);
+}
+
+QRect ResultListView::visualRect(const QModelIndex& index) const
+{
+    CatchUpLayout();
+    return QTreeView::visualRect(index);
+}
+
+void ResultListView::scrollTo(const QModelIndex& index, ScrollHint hint)
+{
+    CatchUpLayout();
+    QTreeView::scrollTo(index, hint);
+}
+
+void ResultListView::selectAll()
+{
+    CatchUpLayout();
+    QTreeView::selectAll();
 }
 
 void ResultListView::BuildPopup()
@@ -449,6 +521,7 @@ bool ResultListView::ToggleOnStateIconPress(const QPoint& viewportPoint, Qt::Mou
 
 void ResultListView::mousePressEvent(QMouseEvent* event)
 {
+    CatchUpLayout();
     // A press on a row image is the check box: it toggles the mark and leaves
     // the selection alone. Any other press is the list's own business.
     if (ToggleOnStateIconPress(event->position().toPoint(), event->button())) {
@@ -472,6 +545,7 @@ void ResultListView::mouseDoubleClickEvent(QMouseEvent* event)
 
 void ResultListView::keyPressEvent(QKeyEvent* event)
 {
+    CatchUpLayout();
     switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:

@@ -5,6 +5,7 @@
 
 #include <QAbstractTableModel>
 #include <QColor>
+#include <QElapsedTimer>
 #include <QString>
 #include <QTreeView>
 #include <cstddef>
@@ -16,6 +17,7 @@
 
 class QAction;
 class QMenu;
+class QTimer;
 
 namespace qx {
 
@@ -25,6 +27,10 @@ inline constexpr const char* kResultColumnCaptions[kResultColumnCount] = {
     "文件名", "路径", "大小", "日期", "CRC32"};
 inline constexpr int kResultColumnWidths[kResultColumnCount] = {138, 138, 66, 84, 76};
 inline constexpr int kSizeColumn = 2;
+
+// Sets AltGroupColor from the system window colour (the palette's base
+// colour); the window calls it once at start-up.
+void InitAltGroupColorFromSystem();
 
 // Where a point of the list lies, as the popup and the click handler need it.
 enum class ListHit {
@@ -70,6 +76,7 @@ public:
     explicit ResultListView(QWidget* parent = nullptr);
 
     ResultListModel& Model() { return *model_; }
+    const ResultListModel& Model() const { return *model_; }
     const ResultList& List() const { return model_->List(); }
     ResultList& MutableList() { return model_->MutableList(); }
     std::size_t RowCount() const { return model_->List().Count(); }
@@ -109,6 +116,10 @@ public:
     // window passes "the Find button is enabled"). Unset: always.
     void SetMouseToggleGate(std::function<bool()> gate) { mouseToggleGate_ = std::move(gate); }
 
+    // The least time between two layouts of the rows while rows are being
+    // appended (besides ten times the cost of the last layout).
+    void SetMinLayoutInterval(int milliseconds) { minLayoutIntervalNs_ = qint64(milliseconds) * 1000000; }
+
     // Where `viewportPoint` (viewport coordinates) lies, and on which row.
     ListHit HitTest(const QPoint& viewportPoint, int* row = nullptr) const;
     // The rectangle of a row's image, in viewport coordinates.
@@ -124,6 +135,14 @@ public:
     // Sets the entries' enabled states for a menu opened at `viewportPoint`.
     void PopupListViewPopup(const QPoint& viewportPoint);
 
+    // Overridden only to bring the rows' layout up to date first (see
+    // rowsInserted).
+    QModelIndex indexAt(const QPoint& point) const override;
+    QRect visualRect(const QModelIndex& index) const override;
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+    void selectAll() override;
+    void doItemsLayout() override;
+
 signals:
     // The marks changed (or the window should show them again): the text for
     // the status line.
@@ -138,6 +157,13 @@ signals:
     // A click on a column header.
     void ColumnClicked(int column);
 
+protected slots:
+    // The tree view lays out all rows again after every insertion, which
+    // makes appending many batches quadratic. Insertions at the end are laid
+    // out at most every ten times the cost of one layout instead; anything
+    // that needs the rows' places catches up first.
+    void rowsInserted(const QModelIndex& parent, int start, int end) override;
+
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
@@ -145,6 +171,7 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    void CatchUpLayout() const;
     void BuildPopup();
     void UpdateSelectionDependentEntries();
     // The left-button press of ListView1MouseDown: returns whether it toggled.
@@ -159,6 +186,11 @@ private:
     QAction* popExportAll_ = nullptr;
     bool popupAutoOpen_ = false;
     std::function<bool()> mouseToggleGate_;
+    QTimer* layoutTimer_ = nullptr;
+    bool layoutBehind_ = false;     // rows inserted that the layout does not know yet
+    qint64 layoutIntervalNs_ = 0;   // least time between two layouts while appending
+    qint64 minLayoutIntervalNs_ = 0;
+    QElapsedTimer sinceLayout_;
     QColor idleBase_;
     QColor busyBase_;
 };

@@ -38,7 +38,11 @@ void InitAltGroupColor(int windowR, int windowG, int windowB)
 
 void ResultList::Append(std::vector<ResultRow>&& rows)
 {
-    rows_.reserve(rows_.size() + rows.size());
+    // Grow geometrically: reserving the exact size batch after batch would
+    // copy the whole list every time.
+    const std::size_t needed = rows_.size() + rows.size();
+    if (needed > rows_.capacity())
+        rows_.reserve(std::max(needed, 2 * rows_.capacity()));
     for (ResultRow& row : rows)
         Append(std::move(row));
     rows.clear();
