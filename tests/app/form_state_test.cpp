@@ -1,6 +1,7 @@
 // The busy/idle switch: what it enables, greys and resets, and what it
 // leaves alone.
 #include <QApplication>
+#include <algorithm>
 
 #include "form_fixture.h"
 
@@ -183,6 +184,54 @@ TEST_F(FormStateTest, AbortFlagIsNotClearedByGoingIdle)
     AbortFlag = true;
     form.SetFormState(false);
     EXPECT_TRUE(AbortFlag);
+}
+
+// Each marking button runs its own command and the summary follows.
+TEST_F(FormStateTest, MarkingButtonsRunTheirCommands)
+{
+    struct Case {
+        const char* Button;
+        std::vector<bool> Expected;  // two groups of three rows; row 1 selected
+    };
+    const Case cases[] = {
+        {"ButtonCheckAll", {true, true, true, true, true, true}},
+        {"ButtonCheckNo", {false, false, false, false, false, false}},
+        {"ButtonCheckSelected", {false, true, false, false, false, false}},
+        {"ButtonUncheckSelected", {true, false, true, true, true, true}},
+        {"ButtonCheckFirst", {true, true, false, true, true, false}},
+        {"ButtonCheckLast", {false, true, true, false, true, true}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Button);
+        TForm1 f;
+        f.show();
+        std::vector<ResultRow> rows;
+        for (int i = 0; i < 6; ++i) {
+            ResultRow r;
+            r.Name = "f" + std::to_string(i);
+            r.Folder = "/d/";
+            r.Size = 1024;
+            r.Parity = i < 3 ? 1 : 0;
+            // Everything checked for the unchecking commands, nothing otherwise.
+            r.Checked = std::string(c.Button) == "ButtonUncheckSelected";
+            rows.push_back(r);
+        }
+        f.ListView1->AppendRows(std::move(rows));
+        f.SetFormState(false);
+        f.ListView1->setCurrentIndex(f.ListView1->model()->index(1, 0));
+        f.findChild<QPushButton*>(QString::fromLatin1(c.Button))->click();
+        std::vector<bool> marks;
+        for (const ResultRow& r : f.ResultRows())
+            marks.push_back(r.Checked);
+        EXPECT_EQ(marks, c.Expected);
+        const auto count = static_cast<unsigned>(std::count(c.Expected.begin(), c.Expected.end(), true));
+        EXPECT_EQ(f.ListView1->List().CheckedCount(), count);
+        const std::string summary = count == 0   ? "未选择文件.(点击图标选择删除文件)"
+                                    : count == 1 ? "1 个文件大小为 1 kB 已选择."
+                                                 : std::to_string(count) + " 文件总计大小为 " + std::to_string(count) +
+                                                       " kB 已选择.";
+        EXPECT_EQ(f.LabelStatus->text().toStdString(), summary);
+    }
 }
 
 }  // namespace
