@@ -68,8 +68,10 @@ void ContentPrefetcher::PrefetchBucket(const std::vector<std::size_t>& bucket)
     std::unordered_map<std::uint32_t, int> sampleCount;
     std::vector<std::size_t> sampled;
     for (std::size_t k : bucket) {
+        // Stopping early still goes through the loop below, which gives back
+        // the checksum slots claimed so far: the comparison may be waiting on one.
         if (stop_.load(std::memory_order_relaxed) || AbortFlag.load(std::memory_order_relaxed))
-            return;
+            break;
         if (!Claim(samples_[k]))
             continue;
         const bool wantCrc = Claim(crcs_[k]);
