@@ -89,6 +89,57 @@ void BM_FindDuplicatesTree(benchmark::State& state)
 }
 BENCHMARK(BM_FindDuplicatesTree)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// A table of state.range(0) files with sizes spread like a real disk (many
+// small sizes shared, few large ones), names from a small pool, and a reader
+// that answers from memory: what the bucketing itself costs.
+void BM_FindDuplicatesKeys(benchmark::State& state)
+{
+    struct MemoryReader final : qx::ContentReader {
+        bool Sample(const qx::TFileInfos& f, std::uint32_t& s) override
+        {
+            s = static_cast<std::uint32_t>(f.Ino % 3);
+            return true;
+        }
+        bool Crc(const qx::TFileInfos& f, std::uint32_t& c) override
+        {
+            c = static_cast<std::uint32_t>(f.Ino % 5);
+            return true;
+        }
+    } reader;
+    const std::size_t count = static_cast<std::size_t>(state.range(0));
+    const qx::CompareCriteriaSet criteria = static_cast<qx::CompareCriteriaSet>(state.range(1));
+    std::size_t rows = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        qx::FileTable table;
+        table.Folders.push_back("/bench/");
+        std::uint64_t seed = 12345;
+        for (std::size_t k = 0; k < count; ++k) {
+            seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+            qx::TFileInfos f;
+            f.Path = &table.Folders.back();
+            f.Name = "name" + std::to_string((seed >> 20) % 5000) + ".TXT";
+            f.Size = static_cast<std::int32_t>((seed >> 33) % 65536);
+            f.Time = static_cast<std::uint32_t>((seed >> 40) % 1000);
+            f.Ino = seed >> 50;
+            table.Files.push_back(std::move(f));
+        }
+        struct CountingHost : qx::SearchHost {
+            std::size_t Rows = 0;
+            void AppendRow(qx::ResultRow&&) override { ++Rows; }
+        } host;
+        state.ResumeTiming();
+        qx::FindDuplicates(table, qx::MatchOptions{criteria, false, (criteria & qx::ccCRC) != 0}, host, &reader);
+        rows = host.Rows;
+    }
+    state.counters["rows"] = static_cast<double>(rows);
+}
+BENCHMARK(BM_FindDuplicatesKeys)
+    ->Args({100000, qx::ccSize | qx::ccCRC})
+    ->Args({100000, qx::ccName})
+    ->Args({100000, qx::ccName | qx::ccSize | qx::ccDate})
+    ->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();
