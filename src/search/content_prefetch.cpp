@@ -96,7 +96,8 @@ void ContentPrefetcher::PrefetchBucket(const std::vector<std::size_t>& bucket)
             continue;
         }
         std::uint32_t crc = 0;
-        const bool ok = FileCRC32(files_[k].FullPath(), crc);
+        // Stopped only once the comparison is over, when nobody takes the result.
+        const bool ok = FileCRC32(files_[k].FullPath(), crc, stop_);
         Publish(crcs_[k], ok, crc);
     }
 }

@@ -109,7 +109,9 @@ void CRC32Update(std::uint32_t& crc, const void* data, std::size_t length)
     crc = ~static_cast<std::uint32_t>(libdeflate_crc32(~crc, data, length));
 }
 
-bool FileCRC32(const std::string& path, std::uint32_t& crc, CrcReadStats* stats)
+namespace {
+
+bool ChecksumFile(const std::string& path, std::uint32_t& crc, CrcReadStats* stats, const std::atomic<bool>* stop)
 {
     std::int64_t size = 0;
     int fd = OpenRegular(path, size);
@@ -141,9 +143,22 @@ bool FileCRC32(const std::string& path, std::uint32_t& crc, CrcReadStats* stats)
             stats->LastBlockSize = blockLength;
         }
         remaining -= block;
-    } while (remaining > 0 && readOk && !AbortFlag.load(std::memory_order_relaxed));
+    } while (remaining > 0 && readOk && !AbortFlag.load(std::memory_order_relaxed) &&
+             !(stop && stop->load(std::memory_order_relaxed)));
     crc = ~crc;
-    return readOk && !AbortFlag.load(std::memory_order_relaxed);
+    return readOk && !AbortFlag.load(std::memory_order_relaxed) && !(stop && stop->load(std::memory_order_relaxed));
+}
+
+}  // namespace
+
+bool FileCRC32(const std::string& path, std::uint32_t& crc, CrcReadStats* stats)
+{
+    return ChecksumFile(path, crc, stats, nullptr);
+}
+
+bool FileCRC32(const std::string& path, std::uint32_t& crc, const std::atomic<bool>& stop)
+{
+    return ChecksumFile(path, crc, nullptr, &stop);
 }
 
 Fingerprints FileFingerprints(const std::string& path, std::size_t wholeLimit)

@@ -2,6 +2,7 @@
 // the comparison checks before it reads a file in full.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -30,6 +31,9 @@ struct CrcReadStats {
 // long, the file cannot be opened or is not a regular file, a read fails or
 // comes up short, or AbortFlag is raised (tested after every block).
 bool FileCRC32(const std::string& path, std::uint32_t& crc, CrcReadStats* stats = nullptr);
+// The same, also giving up after a block when `stop` is raised (a read-ahead
+// whose result nobody will ask for any more).
+bool FileCRC32(const std::string& path, std::uint32_t& crc, const std::atomic<bool>& stop);
 
 // The 4 bytes at (size / 2) - 2, in file order, as one 32-bit value; 0 for
 // files shorter than 32 bytes. False (and 0) when the file cannot be read.
