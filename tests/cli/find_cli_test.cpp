@@ -349,6 +349,15 @@ TEST(FindOutput, ControlCharactersInNamesCannotForgeLines)
     EXPECT_THAT(run.Out, HasSubstr("10\tevil??10?name\t" + tree.Root() + "p/\t4\t"));
 }
 
+TEST_F(SmallTree, AFailedWriteIsAnErrorNotASuccess)
+{
+    FindRunSetup full;
+    full.OutputFile = "/dev/full";
+    FindRun run = RunFind({tree.Root()}, full);
+    EXPECT_EQ(run.ExitStatus, 1);
+    EXPECT_EQ(run.Err, "quorvix-find: cannot write the results: No space left on device\n");
+}
+
 TEST(FindSignals, InterruptKeepsTheGroupsFoundAndExitsWith130)
 {
     // Many small groups, far more output than the shrunken pipe holds: the

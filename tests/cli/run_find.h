@@ -22,6 +22,7 @@ struct FindRunSetup {
     std::function<void(pid_t, const std::string&)> OnOutput;
     int PipeBytes = 0;  // non-zero: shrink the standard output pipe to this size
     bool ErrorsToTerminal = false;  // standard error is a pseudo-terminal, not a pipe
+    std::string OutputFile;  // non-empty: standard output goes to this file instead of a pipe
 };
 
 // Runs quorvix-find with `args` under TZ=UTC and LC_ALL=C.UTF-8. Kills the
