@@ -63,6 +63,29 @@ QCompleter* SetupAutoComplete(QLineEdit* edit)
     edit->setCompleter(completer);
     edit->installEventFilter(new ArrowKeyOpener(edit, completer));
 
+    // The folder model reads a folder only when asked to, in the background;
+    // ask for the folder being typed in, and show its names once they are in
+    // while the user is still typing there.
+    auto folderOf = [](const QString& text) {
+        qsizetype slash = text.lastIndexOf(u'/');
+        return slash <= 0 ? QStringLiteral("/") : text.left(slash);
+    };
+    QObject::connect(edit, &QLineEdit::textChanged, model, [model, folderOf](const QString& text) {
+        if (!text.startsWith(u'/'))
+            return;
+        QModelIndex folder = model->index(folderOf(text));
+        if (folder.isValid() && model->canFetchMore(folder))
+            model->fetchMore(folder);
+    });
+    QObject::connect(model, &QFileSystemModel::directoryLoaded, edit,
+                     [edit, completer, folderOf](const QString& loaded) {
+                         if (!edit->hasFocus() || !edit->isModified() || folderOf(edit->text()) != loaded)
+                             return;
+                         completer->setCompletionPrefix(edit->text());
+                         if (completer->completionCount() > 0)
+                             completer->complete();
+                     });
+
     // Inline append runs after the edit has handed the new prefix to the
     // completer, hence queued; a later keystroke overtakes it harmlessly
     // because the text is compared again before anything is changed.
@@ -71,7 +94,7 @@ QCompleter* SetupAutoComplete(QLineEdit* edit)
     auto shown = std::make_shared<QString>(edit->text());
     QObject::connect(edit, &QLineEdit::textChanged, edit, [shown](const QString& text) { *shown = text; });
     QObject::connect(edit, &QLineEdit::textEdited, edit, [edit, completer, shown](const QString& typed) {
-        QString before = *shown == typed ? QString() : *shown;
+        const QString before = *shown;
         QPointer<QLineEdit> guard(edit);
         QTimer::singleShot(0, edit, [guard, completer, typed, before] {
             if (!guard || guard->text() != typed || guard->cursorPosition() != typed.size())

@@ -3,7 +3,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QCompleter>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -12,6 +15,7 @@
 #include <QTreeView>
 #include <gtest/gtest.h>
 
+#include "controls/auto_compl.h"
 #include "support/scripted_boxer.h"
 #include "support/temp_tree.h"
 
@@ -235,6 +239,41 @@ TEST(BrowseForFolder, ModalRunReturnsTheChoiceOrLeavesTheFolderOnCancel)
     drive([](BrowseFolderDlg* dlg) { dlg->reject(); });
     EXPECT_FALSE(BrowseForFolder(nullptr, QStringLiteral("x"), "", folder, true, true));
     EXPECT_EQ(folder, b);
+}
+
+TEST(AutoComplete, TypingAppendsTheFirstFolderSelectedAndArrowOpensTheList)
+{
+    TempTree tree;
+    tree.Dir("alpha_folder");
+    tree.File("alpine.txt", "not a folder");
+    QLineEdit edit;
+    QCompleter* completer = SetupAutoComplete(&edit);
+    edit.show();
+    const QString base = Q(tree.Root());
+    // The folder model reads folders in the background: wait until it knows them.
+    edit.setText(base + "al");
+    QElapsedTimer waited;
+    waited.start();
+    completer->setCompletionPrefix(base + "al");
+    while (completer->completionCount() == 0 && waited.elapsed() < 3000) {
+        QTest::qWait(20);
+        completer->setCompletionPrefix(base + "al");
+    }
+    ASSERT_EQ(completer->completionCount(), 1);  // the file is no candidate
+
+    QTest::keyClick(&edit, Qt::Key_P);
+    QTest::qWait(50);
+    EXPECT_EQ(edit.text(), base + "alpha_folder");
+    EXPECT_EQ(edit.selectedText(), QStringLiteral("ha_folder"));
+    // Deleting the appended part must not bring it straight back.
+    QTest::keyClick(&edit, Qt::Key_Backspace);
+    QTest::qWait(50);
+    EXPECT_EQ(edit.text(), base + "alp");
+
+    completer->popup()->hide();
+    QTest::keyClick(&edit, Qt::Key_Down);
+    EXPECT_TRUE(completer->popup()->isVisible());
+    completer->popup()->hide();
 }
 
 TEST(AbsoluteFolderText, MadeAbsoluteAndCleanAsText)
