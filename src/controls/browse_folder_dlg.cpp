@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QTreeView>
 #include <QVBoxLayout>
 #include <filesystem>
@@ -175,6 +176,18 @@ BrowseFolderDlg::BrowseFolderDlg(QWidget* owner, const QString& caption, const s
     });
     connect(tree_->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this] { OnSelectionChanged(); });
+    // The model reads folders in the background, and rows that come in
+    // move the selected folder: keep it in view until the user takes over
+    // the tree (a click, the wheel or a key in it).
+    revealTimer_ = new QTimer(this);
+    revealTimer_->setSingleShot(true);
+    revealTimer_->setInterval(0);
+    connect(revealTimer_, &QTimer::timeout, this, [this] { Reveal(); });
+    connect(model_, &QFileSystemModel::directoryLoaded, revealTimer_, qOverload<>(&QTimer::start));
+    connect(model_, &QAbstractItemModel::rowsInserted, revealTimer_, qOverload<>(&QTimer::start));
+    connect(model_, &QAbstractItemModel::layoutChanged, revealTimer_, qOverload<>(&QTimer::start));
+    tree_->installEventFilter(this);
+    tree_->viewport()->installEventFilter(this);
 
     std::string start = initialFolder.empty() ? std::string() : AbsoluteFolderText(initialFolder, cwd);
     if (start.empty() || !IsDirectory(start) || !WithinTree(start, root_)) {
@@ -208,9 +221,21 @@ void BrowseFolderDlg::SelectFolder(const std::string& path)
     QModelIndex index = model_->index(FromPath(path));
     if (!index.isValid())
         return;
+    tree_->setCurrentIndex(index);
+    pendingReveal_ = path;
+    Reveal();
+    revealTimer_->start();  // again once the tree has laid out the rows
+}
+
+void BrowseFolderDlg::Reveal()
+{
+    if (pendingReveal_.empty())
+        return;
+    QModelIndex index = model_->index(FromPath(pendingReveal_));
+    if (!index.isValid())
+        return;
     for (QModelIndex up = index.parent(); up.isValid(); up = up.parent())
         tree_->expand(up);
-    tree_->setCurrentIndex(index);
     tree_->scrollTo(index);
 }
 
@@ -285,6 +310,10 @@ void BrowseFolderDlg::AcceptWith(const std::string& folder)
 
 bool BrowseFolderDlg::eventFilter(QObject* watched, QEvent* event)
 {
+    if ((watched == tree_ || watched == tree_->viewport()) &&
+        (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::Wheel ||
+         event->type() == QEvent::KeyPress))
+        pendingReveal_.clear();
     if (watched == edit_ && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {

@@ -13,6 +13,7 @@ class QFileSystemModel;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QTimer;
 class QTreeView;
 
 namespace qx {
@@ -60,6 +61,7 @@ protected:
 
 private:
     void SelectFolder(const std::string& path);
+    void Reveal();
     void OnSelectionChanged();
     // The OK command: from Enter in the edit box (`enterInEdit`) or from OK
     // (the button, or Enter anywhere else).
@@ -78,6 +80,10 @@ private:
     bool mustExist_ = true;
     std::string root_;
     std::string folder_;
+    // A folder selected before the tree had read its parents: shown (folders
+    // above it opened, scrolled to) as the reading comes in.
+    std::string pendingReveal_;
+    QTimer* revealTimer_ = nullptr;
 };
 
 // Shows the folder dialog modally. Returns false when cancelled (`folder`
