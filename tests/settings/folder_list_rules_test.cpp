@@ -49,8 +49,9 @@ TEST(DecideAddFolder, CasesInDesignedOrder)
         SCOPED_TRACE(c.Name);
         AddFolderDecision d = DecideAddFolder(c.Listed, c.NewPath);
         EXPECT_EQ(d.Append, c.Append);
-        if (c.Append)
+        if (c.Append) {
             EXPECT_EQ(d.Checked, c.Checked);
+        }
         ASSERT_EQ(d.Notices.size(), c.Notices.size());
         for (std::size_t i = 0; i < c.Notices.size(); ++i) {
             EXPECT_EQ(d.Notices[i].Kind, c.Notices[i].Kind);
