@@ -7,9 +7,9 @@ namespace qx {
 
 namespace {
 
-// Lower-cases one multibyte text, or, with `onlyCompare`, nothing but
-// decodes; a byte that starts no valid character is passed on unchanged so
-// that no name is ever altered by a failed conversion.
+// Lower-cases a multibyte text character by character; a byte that starts
+// no valid character is passed on unchanged, so that a failed conversion
+// never alters a name.
 std::string MapLower(std::string_view text)
 {
     std::string out;

@@ -79,7 +79,7 @@ TEST_F(OptionsFolderTest, AddFolderOutcomes)
     }
 }
 
-TEST_F(OptionsFolderTest, DialogGetsTheSelectedFolderAndTheDesignedArguments)
+TEST_F(OptionsFolderTest, DialogGetsTheSelectedFolderAsStartAndMustExist)
 {
     Fill({{"/a", true}, {"/b", false}});
     picker.Cancel();

@@ -16,7 +16,7 @@ struct AddCase {
 
 std::string Fmt(const char* f, std::string_view a, std::string_view b = {}) { return FormatNotice(f, a, b); }
 
-TEST(DecideAddFolder, CasesInDesignedOrder)
+TEST(DecideAddFolder, CasesInCheckingOrder)
 {
     const std::vector<AddCase> cases = {
         {"empty choice is invalid", {{"/data", true}}, "", false, false,
