@@ -10,6 +10,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
@@ -93,6 +94,18 @@ public:
     // CheckBoxLimitSizeClick can use ApplySizeLimitControls(), which the
     // return to idle applies too.
     void ButtonAddFoClick();
+    void ButtonRemoveClick(QObject* sender);
+    void CLBoxKeyDown(QObject* sender, int key);
+    void CLBoxFoMouseDown(Qt::MouseButton button, bool doubleClick, const QPoint& pos);
+    void pbArrowUpPaint(QPainter& painter);
+    void ButtonAddMaClick(QObject* sender);
+    bool EditMaKeyDown(QObject* sender, int key);  // true: the key was handled
+    void CLBoxMaDblClick(QObject* sender);
+    void CheckBoxLimitSizeClick();
+    void ComboBoxLimitSizeUnitChange();
+    void CheckBoxCRCClick(QObject* sender);
+    // Connects the options page's controls to these handlers.
+    void WireOptionsPage();
 
     // ---- File operation handlers ----
     // (deleting and moving the checked files; they show their percentage

@@ -10,6 +10,7 @@
 #include "app/tform1.h"
 #include "search/abort_flag.h"
 #include "support/scripted_boxer.h"
+#include "support/scripted_folder_picker.h"
 #include "support/temp_tree.h"
 
 namespace qx::test {
@@ -69,6 +70,7 @@ protected:
     }
 
     ScriptedBoxer boxer;
+    ScriptedFolderPicker picker;  // cancels unless a test says otherwise
     TempTree tree;
     TForm1 form;
     CallbackObserver observer;
