@@ -62,7 +62,7 @@ void BM_WalkTree(benchmark::State& state)
         qx::FileTable table;
         qx::BuildFileList(options, table, host);
         files = table.FileCount();
-        benchmark::DoNotOptimize(table.Files.data());
+        benchmark::DoNotOptimize(&table.Files.back());
     }
     state.counters["files"] = static_cast<double>(files);
 }

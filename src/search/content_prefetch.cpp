@@ -16,7 +16,7 @@ constexpr std::size_t kReadWholeUpTo = 128u * 1024u;
 
 }  // namespace
 
-ContentPrefetcher::ContentPrefetcher(const std::vector<TFileInfos>& files,
+ContentPrefetcher::ContentPrefetcher(const FileVector& files,
                                      std::vector<std::vector<std::size_t>> buckets, int threads)
     : files_(files),
       buckets_(std::move(buckets)),

@@ -29,7 +29,7 @@ class ContentPrefetcher {
 public:
     // `buckets`: groups of table indices that will be compared with each
     // other, in the order in which the comparison will reach them.
-    ContentPrefetcher(const std::vector<TFileInfos>& files, std::vector<std::vector<std::size_t>> buckets,
+    ContentPrefetcher(const FileVector& files, std::vector<std::vector<std::size_t>> buckets,
                       int threads);
     ~ContentPrefetcher();
     ContentPrefetcher(const ContentPrefetcher&) = delete;
@@ -52,7 +52,7 @@ private:
     static void Publish(Slot& slot, bool ok, std::uint32_t value);
     bool Take(Slot& slot, bool& ok, std::uint32_t& value);
 
-    const std::vector<TFileInfos>& files_;
+    const FileVector& files_;
     std::vector<std::vector<std::size_t>> buckets_;
     std::unique_ptr<Slot[]> samples_;
     std::unique_ptr<Slot[]> crcs_;

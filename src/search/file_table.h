@@ -2,7 +2,9 @@
 #pragma once
 
 #include <cstdint>
+#include <cstddef>
 #include <deque>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -47,11 +49,95 @@ struct TFileInfos {
     std::string FullPath() const { return *Path + Name; }
 };
 
+// A growing array in fixed chunks of 16,384 records. Growing never moves or
+// copies a record, so the table never exists twice in memory (a plain vector
+// briefly holds the old and the new block at every reallocation, which
+// dominated the peak memory of a large search), and records keep their
+// addresses. Trimming only shrinks the last chunk.
+template <typename T, std::size_t ChunkSize = 16384>
+class ChunkedVector {
+public:
+    template <typename V, typename R>
+    class Iter {
+    public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = T;
+        using difference_type = std::ptrdiff_t;
+        using pointer = R*;
+        using reference = R&;
+        Iter(V* v, std::size_t i) : v_(v), i_(i) {}
+        R& operator*() const { return (*v_)[i_]; }
+        R* operator->() const { return &(*v_)[i_]; }
+        Iter& operator++() { ++i_; return *this; }
+        Iter operator++(int) { Iter t = *this; ++i_; return t; }
+        bool operator==(const Iter& o) const { return i_ == o.i_; }
+        bool operator!=(const Iter& o) const { return i_ != o.i_; }
+
+    private:
+        V* v_;
+        std::size_t i_;
+    };
+    using iterator = Iter<ChunkedVector, T>;
+    using const_iterator = Iter<const ChunkedVector, const T>;
+
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    T& operator[](std::size_t i) { return chunks_[i / ChunkSize][i % ChunkSize]; }
+    const T& operator[](std::size_t i) const { return chunks_[i / ChunkSize][i % ChunkSize]; }
+    T& back() { return (*this)[size_ - 1]; }
+    const T& back() const { return (*this)[size_ - 1]; }
+
+    T& emplace_back()
+    {
+        if (chunks_.empty() || chunks_.back().size() == ChunkSize) {
+            chunks_.emplace_back();
+            chunks_.back().reserve(ChunkSize);
+        }
+        ++size_;
+        return chunks_.back().emplace_back();
+    }
+    void push_back(T&& value) { emplace_back() = std::move(value); }
+    void push_back(const T& value) { emplace_back() = value; }
+
+    // Slots allocated, used or not.
+    std::size_t capacity() const
+    {
+        std::size_t n = 0;
+        for (const auto& c : chunks_)
+            n += c.capacity();
+        return n;
+    }
+    void clear()
+    {
+        chunks_.clear();
+        chunks_.shrink_to_fit();
+        size_ = 0;
+    }
+    // Frees the unused slots of the last chunk.
+    void shrink_to_fit()
+    {
+        if (!chunks_.empty())
+            chunks_.back().shrink_to_fit();
+        chunks_.shrink_to_fit();
+    }
+
+    iterator begin() { return {this, 0}; }
+    iterator end() { return {this, size_}; }
+    const_iterator begin() const { return {this, 0}; }
+    const_iterator end() const { return {this, size_}; }
+
+private:
+    std::vector<std::vector<T>> chunks_;
+    std::size_t size_ = 0;
+};
+
+using FileVector = ChunkedVector<TFileInfos>;
+
 // The table one search fills. Folder strings live in a deque, whose elements
 // never move, so a file can point at its folder's string.
 struct FileTable {
     std::deque<std::string> Folders;
-    std::vector<TFileInfos> Files;
+    FileVector Files;
 
     std::size_t FileCount() const { return Files.size(); }
     void Clear()

@@ -280,7 +280,7 @@ private:
         host_.ProcessMessages();
     }
 
-    std::vector<TFileInfos>& files_;
+    FileVector& files_;
     const MatchOptions& options_;
     SearchHost& host_;
     ContentReader* reader_;

@@ -19,8 +19,6 @@ namespace {
 constexpr std::uint32_t kFirstUserUid = 1000;
 // Files of 2 GiB or more are never collected.
 constexpr std::int64_t kMaxFileSize = std::int64_t{1} << 31;
-// The table grows by at least this many slots at a time.
-constexpr std::size_t kTableStep = 16384;
 
 struct FileId {
     std::uint64_t Dev;
@@ -101,7 +99,7 @@ public:
     // False when this name of `file` in `folder` was already collected;
     // otherwise records it as the table entry `index`.
     bool Insert(const FileId& file, const FileId& folder, const std::string& name, std::size_t index,
-                const std::vector<TFileInfos>& files)
+                const FileVector& files)
     {
         if (file.Ino == 0)
             return true;  // no usable identity: nothing to compare
@@ -304,14 +302,9 @@ private:
 
     void Append(DirEntry& e, const std::string* folder)
     {
-        std::vector<TFileInfos>& files = table_.Files;
-        if (files.size() == files.capacity()) {
-            // Few, large steps: half the table again, at least one step.
-            std::size_t grow = std::max(kTableStep, files.capacity() / 2);
-            grow = (grow + kTableStep - 1) / kTableStep * kTableStep;
-            files.reserve(files.capacity() + grow);
-        }
-        TFileInfos& f = files.emplace_back();
+        // The table grows a chunk of 16,384 records at a time without moving
+        // the records already there.
+        TFileInfos& f = table_.Files.emplace_back();
         f.Name = std::move(e.Name);
         f.Path = folder;
         f.Size = static_cast<std::int32_t>(e.Size);

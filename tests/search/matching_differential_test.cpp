@@ -120,7 +120,7 @@ private:
         host_.ProcessMessages();
     }
 
-    std::vector<TFileInfos>& f_;
+    FileVector& f_;
     const MatchOptions& o_;
     SearchHost& host_;
     ContentReader& reader_;
