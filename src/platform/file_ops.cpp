@@ -8,6 +8,7 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -259,17 +260,21 @@ int RealFileOps::CopyAcross(const std::string& from, const std::string& to, cons
         return err;
     };
 
+    // Copy the listed size and no more: a file that keeps growing is not
+    // the listed file any longer, and must not keep the copy going forever.
     std::vector<char> buffer(options_.BlockSize);
     std::int64_t copied = 0;
-    for (;;) {
-        ssize_t n = ::read(src.fd, buffer.data(), buffer.size());
+    while (copied < listed.Size) {
+        std::size_t want = static_cast<std::size_t>(
+            std::min<std::int64_t>(static_cast<std::int64_t>(buffer.size()), listed.Size - copied));
+        ssize_t n = ::read(src.fd, buffer.data(), want);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
             return fail(errno);
         }
         if (n == 0)
-            break;
+            break;  // shorter than listed: found out below
         if (int err = Fault(FileStep::Write))
             return fail(err);
         if (int err = WriteAll(tmp.fd, buffer.data(), static_cast<std::size_t>(n)))
