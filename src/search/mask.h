@@ -3,6 +3,8 @@
 // letters compared without regard to case. A mask matches whole names only.
 #pragma once
 
+#include <bitset>
+#include <climits>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -12,10 +14,12 @@
 namespace qx {
 
 // A mask text that does not compile: the text and the one-based position at
-// which the fault was found.
+// which the fault was found (one past the end when the text ended too early).
 class EMaskException : public std::runtime_error {
 public:
     EMaskException(std::string mask, int position);
+    // `reason` only makes what() more telling; Mask() and Position() are the same.
+    EMaskException(std::string mask, int position, std::string_view reason);
     const std::string& Mask() const { return mask_; }
     int Position() const { return position_; }
 
@@ -26,15 +30,40 @@ private:
 
 class TMask {
 public:
-    // Compiles `mask`; throws EMaskException when it is invalid.
+    // More elements than this with a star before them make a mask invalid.
+    static constexpr int kMaxStarElements = 30;
+
+    // Compiles `mask`; throws EMaskException when it is invalid. Multibyte
+    // characters are recognised with the current LC_CTYPE.
     explicit TMask(std::string_view mask);
     // Whether `name` matches. Never throws, never allocates.
-    bool Matches(std::string_view name) const;
+    bool Matches(std::string_view name) const noexcept;
 
-    struct Element;  // defined in mask.cpp's terms; public for the matcher
+    // One compiled piece of the mask; every element but EndOfName matches a
+    // fixed number of bytes, which is what spares the matcher the
+    // exponential cost of backtracking over every star.
+    struct Element {
+        enum class Kind : std::uint8_t {
+            Literal,    // one byte, compared after upper-casing a-z
+            MultiByte,  // a whole multibyte character, compared byte for byte
+            Any,        // any one byte
+            Set,        // one byte (upper-cased) in `members`, or not in it when `negated`
+            EndOfName,  // the end of the name; always the last element
+        };
+        Kind kind = Kind::EndOfName;
+        bool starBefore = false;
+        bool negated = false;
+        std::uint8_t length = 0;  // bytes consumed: 1, the character's length, 0 at the end
+        unsigned char bytes[MB_LEN_MAX] = {};  // Literal: bytes[0]; MultiByte: bytes[0..length)
+        std::bitset<256> members;
+    };
 
 private:
     std::vector<Element> elements_;
+    // The elements from the last star on must end where the name ends, so
+    // they have a single place to try: their byte count before the end.
+    std::size_t lastStar_ = static_cast<std::size_t>(-1);
+    std::size_t tailLength_ = 0;
 };
 
 // Whether `mask` compiles.
@@ -44,10 +73,11 @@ bool IsValidMask(std::string_view mask);
 class TMaskList {
 public:
     // Empties the list, then compiles every text in order (they are the
-    // checked items of a list box). Throws EMaskException on an invalid one.
+    // checked items of a list box). Throws EMaskException on an invalid one;
+    // the list is then left empty rather than holding only some of the masks.
     void LoadChecked(const std::vector<std::string>& checkedTexts);
     // True when at least one mask matches; a list without masks matches nothing.
-    bool MatchesAny(std::string_view name) const;
+    bool MatchesAny(std::string_view name) const noexcept;
     std::size_t Count() const { return masks_.size(); }
 
 private:

@@ -1,0 +1,588 @@
+#include "controls/result_list_view.h"
+
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QStyledItemDelegate>
+#include <QTimer>
+#include <algorithm>
+#include <array>
+#include <exception>
+
+#include "controls/message_service.h"
+#include "controls/state_images.h"
+
+namespace qx {
+
+namespace {
+
+// The row image as an icon that looks the same in every mode: a selected or
+// disabled row must still show its group shade and its mark.
+const QIcon& StateIcon(int index)
+{
+    static const std::array<QIcon, kStateImageCount> icons = [] {
+        std::array<QIcon, kStateImageCount> made;
+        for (int i = 0; i < kStateImageCount; ++i) {
+            QIcon& icon = made[static_cast<std::size_t>(i)];
+            for (QIcon::Mode mode : {QIcon::Normal, QIcon::Disabled, QIcon::Active, QIcon::Selected})
+                icon.addPixmap(StateImage(i), mode);
+        }
+        return made;
+    }();
+    return icons[static_cast<std::size_t>(index & 3)];
+}
+
+QString FromLocal(const std::string& text)
+{
+    return QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// The standard delegate, with its option set-up made reachable so that hit
+// testing measures the row image exactly where painting puts it.
+class ResultItemDelegate final : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void InitOption(QStyleOptionViewItem* option, const QModelIndex& index) const
+    {
+        initStyleOption(option, index);
+    }
+};
+
+// The frame around every marking command: busy cursor and no repainting
+// while the marks change; afterwards, whatever happened, the rows repainted,
+// the summary shown and the cursor back.
+class MarkingFrame {
+public:
+    explicit MarkingFrame(ResultListView& view) : view_(view)
+    {
+        QGuiApplication::setOverrideCursor(Qt::BusyCursor);
+        view_.setUpdatesEnabled(false);
+    }
+    ~MarkingFrame()
+    {
+        view_.Model().AllRowsChanged();
+        view_.setUpdatesEnabled(true);
+        view_.ShowCheckedSummary();
+        QGuiApplication::restoreOverrideCursor();
+    }
+    MarkingFrame(const MarkingFrame&) = delete;
+    MarkingFrame& operator=(const MarkingFrame&) = delete;
+
+private:
+    ResultListView& view_;
+};
+
+}  // namespace
+
+void InitAltGroupColorFromSystem()
+{
+    const QColor window = QGuiApplication::palette().color(QPalette::Active, QPalette::Base).toRgb();
+    InitAltGroupColor(window.red(), window.green(), window.blue());
+}
+
+// ---------------------------------------------------------------- model
+
+ResultListModel::ResultListModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+int ResultListModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(list_.Count());
+}
+
+int ResultListModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : kResultColumnCount;
+}
+
+QVariant ResultListModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || static_cast<std::size_t>(index.row()) >= list_.Count())
+        return {};
+    const ResultRow& row = list_.Row(static_cast<std::size_t>(index.row()));
+    switch (role) {
+    case Qt::DisplayRole:
+        switch (index.column()) {
+        case 0: return FromLocal(row.Name);
+        case 1: return FromLocal(row.Folder);
+        case 2: return QString::number(row.Size);
+        case 3: return FromLocal(row.DateText);
+        case 4: return FromLocal(row.CrcText);
+        default: return {};
+        }
+    case Qt::DecorationRole:
+        if (index.column() == 0)
+            return StateIcon(row.StateIndex());
+        return {};
+    case Qt::BackgroundRole:
+        // Parity-0 rows keep the list's own colour, which follows busy/idle.
+        if (row.Parity == 1)
+            return QColor(AltGroupColor.R, AltGroupColor.G, AltGroupColor.B);
+        return {};
+    case Qt::TextAlignmentRole:
+        if (index.column() == kSizeColumn)
+            return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
+        return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
+    default:
+        return {};
+    }
+}
+
+QVariant ResultListModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || section < 0 || section >= kResultColumnCount)
+        return QAbstractTableModel::headerData(section, orientation, role);
+    if (role == Qt::DisplayRole)
+        return QString::fromUtf8(kResultColumnCaptions[section]);
+    if (role == Qt::TextAlignmentRole)
+        return QVariant::fromValue((section == kSizeColumn ? Qt::AlignRight : Qt::AlignLeft) |
+                                   Qt::AlignVCenter);
+    return {};
+}
+
+Qt::ItemFlags ResultListModel::flags(const QModelIndex& index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
+}
+
+void ResultListModel::AppendRows(std::vector<ResultRow>&& rows)
+{
+    if (rows.empty())
+        return;
+    const int first = static_cast<int>(list_.Count());
+    beginInsertRows({}, first, first + static_cast<int>(rows.size()) - 1);
+    list_.Append(std::move(rows));
+    endInsertRows();
+}
+
+void ResultListModel::ClearRows()
+{
+    beginResetModel();
+    list_.Clear();
+    endResetModel();
+}
+
+void ResultListModel::RemoveRows(std::vector<std::size_t> indices)
+{
+    std::sort(indices.begin(), indices.end());
+    indices.erase(std::unique(indices.begin(), indices.end()), indices.end());
+    while (!indices.empty() && indices.back() >= list_.Count())
+        indices.pop_back();
+    if (indices.empty())
+        return;
+
+    // Runs of consecutive rows, removed from the bottom up so that the
+    // indices of the runs above stay valid.
+    std::vector<std::pair<std::size_t, std::size_t>> runs;
+    for (std::size_t i : indices) {
+        if (!runs.empty() && runs.back().second + 1 == i)
+            runs.back().second = i;
+        else
+            runs.emplace_back(i, i);
+    }
+    // Each run costs a pass over the rows below it; with many scattered runs
+    // one reset is cheaper than many removals (the selection is lost then).
+    constexpr std::size_t kMaxSeparateRuns = 64;
+    if (runs.size() > kMaxSeparateRuns) {
+        beginResetModel();
+        list_.RemoveRows(std::move(indices));
+        endResetModel();
+        return;
+    }
+    for (auto run = runs.rbegin(); run != runs.rend(); ++run) {
+        beginRemoveRows({}, static_cast<int>(run->first), static_cast<int>(run->second));
+        std::vector<std::size_t> doomed;
+        for (std::size_t i = run->first; i <= run->second; ++i)
+            doomed.push_back(i);
+        list_.RemoveRows(std::move(doomed));
+        endRemoveRows();
+    }
+}
+
+void ResultListModel::ReorderRows(const std::vector<std::size_t>& order)
+{
+    if (order.size() != list_.Count())
+        return;
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    std::vector<int> newRowOf(order.size());
+    for (std::size_t to = 0; to < order.size(); ++to)
+        newRowOf[order[to]] = static_cast<int>(to);
+    // Selection and focus follow their rows to the new places.
+    const QModelIndexList before = persistentIndexList();
+    QModelIndexList after;
+    after.reserve(before.size());
+    for (const QModelIndex& index : before)
+        after.append(createIndex(newRowOf[static_cast<std::size_t>(index.row())], index.column()));
+    list_.Reorder(order);
+    changePersistentIndexList(before, after);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+void ResultListModel::RowsChanged(std::size_t first, std::size_t last)
+{
+    if (list_.Empty() || first > last || first >= list_.Count())
+        return;
+    last = std::min(last, list_.Count() - 1);
+    emit dataChanged(index(static_cast<int>(first), 0),
+                     index(static_cast<int>(last), kResultColumnCount - 1),
+                     {Qt::DecorationRole, Qt::BackgroundRole});
+}
+
+void ResultListModel::AllRowsChanged()
+{
+    if (!list_.Empty())
+        RowsChanged(0, list_.Count() - 1);
+}
+
+// ----------------------------------------------------------------- view
+
+ResultListView::ResultListView(QWidget* parent) : QTreeView(parent)
+{
+    setObjectName(QStringLiteral("ListView1"));
+    model_ = new ResultListModel(this);
+    setItemDelegate(new ResultItemDelegate(this));
+    setModel(model_);
+
+    // A flat report list: no tree decoration, equal row heights (which keeps
+    // large lists fast), whole rows selected, several at once, no editing.
+    setRootIsDecorated(false);
+    setItemsExpandable(false);
+    setUniformRowHeights(true);
+    setAllColumnsShowFocus(true);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setIconSize(QSize(kStateImageWidth, kStateImageHeight));
+    setFrameShape(QFrame::NoFrame);
+    setSortingEnabled(false);
+    setContextMenuPolicy(Qt::DefaultContextMenu);
+
+    QHeaderView* head = header();
+    head->setStretchLastSection(false);
+    head->setSectionsMovable(false);
+    head->setSectionsClickable(true);
+    for (int column = 0; column < kResultColumnCount; ++column)
+        head->resizeSection(column, kResultColumnWidths[column]);
+    connect(head, &QHeaderView::sectionClicked, this, &ResultListView::ColumnClicked);
+
+    idleBase_ = palette().color(QPalette::Active, QPalette::Base);
+    busyBase_ = palette().color(QPalette::Active, QPalette::Button);
+
+    layoutTimer_ = new QTimer(this);
+    layoutTimer_->setSingleShot(true);
+    connect(layoutTimer_, &QTimer::timeout, this, [this] { CatchUpLayout(); });
+
+    BuildPopup();
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &ResultListView::UpdateSelectionDependentEntries);
+    connect(model_, &QAbstractItemModel::rowsInserted, this, &ResultListView::UpdateSelectionDependentEntries);
+    connect(model_, &QAbstractItemModel::rowsRemoved, this, &ResultListView::UpdateSelectionDependentEntries);
+    connect(model_, &QAbstractItemModel::modelReset, this, &ResultListView::UpdateSelectionDependentEntries);
+    UpdateSelectionDependentEntries();
+}
+
+void ResultListView::rowsInserted(const QModelIndex& parent, int start, int end)
+{
+    const bool dueForLayout =
+        !layoutBehind_ && (!sinceLayout_.isValid() || sinceLayout_.nsecsElapsed() >= layoutIntervalNs_);
+    if (parent.isValid() || dueForLayout) {
+        QTreeView::rowsInserted(parent, start, end);  // lays out again soon, as usual
+        return;
+    }
+    QAbstractItemView::rowsInserted(parent, start, end);
+    layoutBehind_ = true;
+    if (!layoutTimer_->isActive()) {
+        const qint64 waitNs = layoutIntervalNs_ - sinceLayout_.nsecsElapsed();
+        layoutTimer_->start(static_cast<int>(std::max<qint64>(0, waitNs / 1000000)));
+    }
+}
+
+void ResultListView::doItemsLayout()
+{
+    layoutBehind_ = false;
+    layoutTimer_->stop();
+    QElapsedTimer cost;
+    cost.start();
+    QTreeView::doItemsLayout();
+    constexpr qint64 kMaxIntervalNs = 1000LL * 1000 * 1000;
+    layoutIntervalNs_ = std::max(std::min(10 * cost.nsecsElapsed(), kMaxIntervalNs), minLayoutIntervalNs_);
+    sinceLayout_.start();
+}
+
+void ResultListView::CatchUpLayout() const
+{
+    if (!layoutBehind_)
+        return;
+    auto* self = const_cast<ResultListView*>(this);
+    self->scheduleDelayedItemsLayout();
+    self->executeDelayedItemsLayout();
+}
+
+QModelIndex ResultListView::indexAt(const QPoint& point) const
+{
+    CatchUpLayout();
+    return QTreeView::indexAt(point);
+}
+
+QRect ResultListView::visualRect(const QModelIndex& index) const
+{
+    CatchUpLayout();
+    return QTreeView::visualRect(index);
+}
+
+void ResultListView::scrollTo(const QModelIndex& index, ScrollHint hint)
+{
+    CatchUpLayout();
+    QTreeView::scrollTo(index, hint);
+}
+
+void ResultListView::selectAll()
+{
+    CatchUpLayout();
+    QTreeView::selectAll();
+}
+
+void ResultListView::BuildPopup()
+{
+    popup_ = new QMenu(this);
+    popup_->setObjectName(QStringLiteral("PopupListView"));
+    auto entry = [this](const char* name, const char* text) {
+        QAction* action = popup_->addAction(QString::fromUtf8(text));
+        action->setObjectName(QString::fromLatin1(name));
+        return action;
+    };
+    popLaunchFile_ = entry("popLaunchFile", "启动文件");
+    popOpenDir_ = entry("popOpenDir", "打开目录");
+    popup_->addSeparator()->setObjectName(QStringLiteral("N1"));
+    popCopySelected_ = entry("popCopySelected", "复制所选项");
+    popExportSelected_ = entry("popExportSelected", "导出所选项...");
+    popExportAll_ = entry("popExportAll", "导出所有项...");
+
+    // Ctrl+C is shown in the menu but handled by the list's key handler, so
+    // it works only while the list has the focus.
+    popCopySelected_->setShortcut(QKeySequence::Copy);
+    popCopySelected_->setShortcutContext(Qt::WidgetShortcut);
+
+    connect(popLaunchFile_, &QAction::triggered, this, &ResultListView::LaunchFileRequested);
+    connect(popOpenDir_, &QAction::triggered, this, &ResultListView::OpenDirRequested);
+    connect(popCopySelected_, &QAction::triggered, this, &ResultListView::CopySelectedRequested);
+    connect(popExportSelected_, &QAction::triggered, this, &ResultListView::ExportSelectedRequested);
+    connect(popExportAll_, &QAction::triggered, this, &ResultListView::ExportAllRequested);
+}
+
+void ResultListView::UpdateSelectionDependentEntries()
+{
+    // These rules depend only on the selection and the rows, so they are kept
+    // current all the time; the shortcut then never acts on a stale state.
+    const bool anySelected = selectionModel() && selectionModel()->hasSelection();
+    popCopySelected_->setEnabled(anySelected);
+    popExportSelected_->setEnabled(anySelected);
+    popExportAll_->setEnabled(!List().Empty());
+}
+
+void ResultListView::AppendRows(std::vector<ResultRow>&& rows)
+{
+    model_->AppendRows(std::move(rows));
+}
+
+void ResultListView::ClearRows()
+{
+    model_->ClearRows();
+}
+
+std::vector<std::size_t> ResultListView::SelectedRows() const
+{
+    std::vector<std::size_t> rows;
+    const QItemSelection selection = selectionModel()->selection();
+    for (const QItemSelectionRange& range : selection) {
+        if (range.parent().isValid())
+            continue;
+        for (int row = range.top(); row <= range.bottom(); ++row)
+            rows.push_back(static_cast<std::size_t>(row));
+    }
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    return rows;
+}
+
+int ResultListView::FocusedRow() const
+{
+    const QModelIndex current = currentIndex();
+    return current.isValid() ? current.row() : -1;
+}
+
+void ResultListView::RunMarking(MarkingCommand command)
+{
+    try {
+        std::vector<std::size_t> selected;
+        if (NeedsSelection(command)) {
+            selected = SelectedRows();
+            if (selected.empty()) {
+                QXMessageOut(kNoFileSelected, MsgKind::Warning);
+                return;
+            }
+        }
+        RunInMarkingFrame([&](ResultList& list) { ApplyMarking(list, command, selected); });
+    } catch (const std::exception& error) {
+        // The frame has already restored the list; a failure must not take
+        // the program down from inside a button click.
+        QXMessageOut(error.what(), MsgKind::Error);
+    }
+}
+
+void ResultListView::RunInMarkingFrame(const std::function<void(ResultList&)>& change)
+{
+    MarkingFrame frame(*this);
+    change(model_->MutableList());
+}
+
+void ResultListView::ToggleRow(std::size_t row)
+{
+    if (row >= RowCount())
+        return;
+    model_->MutableList().ToggleEntry(row);
+    model_->RowsChanged(row, row);
+    ShowCheckedSummary();
+}
+
+void ResultListView::ShowCheckedSummary()
+{
+    emit CheckedSummaryChanged(QString::fromUtf8(List().SummaryText()));
+}
+
+void ResultListView::SetBusyLook(bool busy)
+{
+    QPalette look = palette();
+    look.setColor(QPalette::Base, busy ? busyBase_ : idleBase_);
+    setPalette(look);
+}
+
+QRect ResultListView::StateIconRect(int row) const
+{
+    if (row < 0 || static_cast<std::size_t>(row) >= RowCount())
+        return {};
+    const QModelIndex index = model_->index(row, 0);
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    option.rect = visualRect(index);
+    static_cast<const ResultItemDelegate*>(itemDelegate())->InitOption(&option, index);
+    return style()->subElementRect(QStyle::SE_ItemViewItemDecoration, &option, this);
+}
+
+ListHit ResultListView::HitTest(const QPoint& viewportPoint, int* row) const
+{
+    if (row)
+        *row = -1;
+    const QModelIndex index = indexAt(viewportPoint);
+    if (!index.isValid())
+        return ListHit::Nowhere;
+    if (row)
+        *row = index.row();
+    if (index.column() != 0)
+        return ListHit::OnItem;
+    if (StateIconRect(index.row()).contains(viewportPoint))
+        return ListHit::OnStateIcon;
+    return ListHit::OnLabel;
+}
+
+void ResultListView::PopupListViewPopup(const QPoint& viewportPoint)
+{
+    const ListHit hit = HitTest(viewportPoint);
+    const bool onRow = hit == ListHit::OnItem || hit == ListHit::OnLabel;
+    popLaunchFile_->setEnabled(onRow);
+    popOpenDir_->setEnabled(onRow);
+    UpdateSelectionDependentEntries();
+}
+
+bool ResultListView::ToggleOnStateIconPress(const QPoint& viewportPoint, Qt::MouseButton button)
+{
+    if (button != Qt::LeftButton)
+        return false;
+    if (mouseToggleGate_ && !mouseToggleGate_())
+        return false;
+    int row = -1;
+    const ListHit hit = HitTest(viewportPoint, &row);
+    if (row < 0)
+        return false;
+    if (hit == ListHit::OnStateIcon) {
+        model_->MutableList().ToggleEntry(static_cast<std::size_t>(row));
+        model_->RowsChanged(static_cast<std::size_t>(row), static_cast<std::size_t>(row));
+    }
+    ShowCheckedSummary();
+    return hit == ListHit::OnStateIcon;
+}
+
+void ResultListView::mousePressEvent(QMouseEvent* event)
+{
+    CatchUpLayout();
+    // A press on a row image is the check box: it toggles the mark and leaves
+    // the selection alone. Any other press is the list's own business.
+    if (ToggleOnStateIconPress(event->position().toPoint(), event->button())) {
+        event->accept();
+        return;
+    }
+    QTreeView::mousePressEvent(event);
+}
+
+void ResultListView::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    // The double click comes first and opens the file unless it was on a row
+    // image; the second press then counts as a press of its own, so a double
+    // click on a row image toggles the mark twice.
+    if (event->button() == Qt::LeftButton) {
+        if (HitTest(event->position().toPoint()) != ListHit::OnStateIcon)
+            emit LaunchFileRequested();
+    }
+    mousePressEvent(event);
+}
+
+void ResultListView::keyPressEvent(QKeyEvent* event)
+{
+    CatchUpLayout();
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        emit LaunchFileRequested();
+        event->accept();
+        return;
+    case Qt::Key_Space:
+        // Not subject to the busy test of the mouse: the keyboard cannot
+        // reach the list while a search has disabled it.
+        if (FocusedRow() >= 0)
+            ToggleRow(static_cast<std::size_t>(FocusedRow()));
+        event->accept();
+        return;
+    default:
+        break;
+    }
+    if (event->matches(QKeySequence::Copy)) {
+        if (popCopySelected_->isEnabled())
+            popCopySelected_->trigger();
+        event->accept();
+        return;
+    }
+    QTreeView::keyPressEvent(event);
+}
+
+void ResultListView::contextMenuEvent(QContextMenuEvent* event)
+{
+    if (!popupAutoOpen_) {
+        event->ignore();
+        return;
+    }
+    const QPoint point = event->reason() == QContextMenuEvent::Mouse
+                             ? event->pos()
+                             : viewport()->mapFromGlobal(QCursor::pos());
+    PopupListViewPopup(point);
+    popup_->popup(event->globalPos());
+    event->accept();
+}
+
+}  // namespace qx

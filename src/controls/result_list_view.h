@@ -1,0 +1,198 @@
+// The result list on the results page (ListView1): one row per file, groups
+// told apart by background and row image, the row image doubling as the
+// check box. Holds the ResultList and runs the marking commands on it.
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QColor>
+#include <QElapsedTimer>
+#include <QString>
+#include <QTreeView>
+#include <cstddef>
+#include <functional>
+#include <vector>
+
+#include "results/marking.h"
+#include "results/result_list.h"
+
+class QAction;
+class QMenu;
+class QTimer;
+
+namespace qx {
+
+// Column captions, widths and order of the list.
+inline constexpr int kResultColumnCount = 5;
+inline constexpr const char* kResultColumnCaptions[kResultColumnCount] = {
+    "文件名", "路径", "大小", "日期", "CRC32"};
+inline constexpr int kResultColumnWidths[kResultColumnCount] = {138, 138, 66, 84, 76};
+inline constexpr int kSizeColumn = 2;
+
+// Sets AltGroupColor from the system window colour (the palette's base
+// colour); the window calls it once at start-up.
+void InitAltGroupColorFromSystem();
+
+// Where a point of the list lies, as the popup and the click handler need it.
+enum class ListHit {
+    Nowhere,      // beside or below the rows
+    OnStateIcon,  // on a row's image (its check box)
+    OnLabel,      // on the file name of a row
+    OnItem,       // elsewhere on a row (another column)
+};
+
+// The table model over the rows: five columns, the row image in front of the
+// file name, parity-1 rows in AltGroupColor.
+class ResultListModel final : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit ResultListModel(QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+    const ResultList& List() const { return list_; }
+    // Direct access for code that notifies the view itself (the methods
+    // below, or a caller followed by RowsChanged / a reset).
+    ResultList& MutableList() { return list_; }
+
+    void AppendRows(std::vector<ResultRow>&& rows);
+    void ClearRows();
+    void RemoveRows(std::vector<std::size_t> indices);
+    void ReorderRows(const std::vector<std::size_t>& order);
+    // Tells the view that marks or parities of rows first..last changed.
+    void RowsChanged(std::size_t first, std::size_t last);
+    void AllRowsChanged();
+
+private:
+    ResultList list_;
+};
+
+class ResultListView : public QTreeView {
+    Q_OBJECT
+public:
+    explicit ResultListView(QWidget* parent = nullptr);
+
+    ResultListModel& Model() { return *model_; }
+    const ResultListModel& Model() const { return *model_; }
+    const ResultList& List() const { return model_->List(); }
+    ResultList& MutableList() { return model_->MutableList(); }
+    std::size_t RowCount() const { return model_->List().Count(); }
+
+    // Rows found by the search: one insertion per batch, so that appending
+    // many rows costs the view one update per batch, not one per row.
+    void AppendRows(std::vector<ResultRow>&& rows);
+    void ClearRows();
+
+    // The selected rows in list order, and the focused row (-1: none).
+    std::vector<std::size_t> SelectedRows() const;
+    int FocusedRow() const;
+
+    // One marking command inside the common frame: busy cursor, updates
+    // suspended, and, also when the command fails, updates resumed, the
+    // summary shown and the cursor restored. The selection commands warn and
+    // do nothing else when no row is selected.
+    void RunMarking(MarkingCommand command);
+    // The same frame around any change of marks; exceptions of `change`
+    // pass on to the caller after the frame has restored the list.
+    void RunInMarkingFrame(const std::function<void(ResultList&)>& change);
+
+    // Flips the mark of one row and shows the summary.
+    void ToggleRow(std::size_t row);
+
+    // Emits CheckedSummaryChanged with the current counters (no recount).
+    void ShowCheckedSummary();
+
+    // The list's own colour: button face while the window is busy, window
+    // colour while idle. Parity-1 rows keep AltGroupColor either way.
+    void SetBusyLook(bool busy);
+    // Whether a right click opens the popup menu (the window switches it with
+    // the list's enabled state once it has returned to idle).
+    void SetPopupAutoOpen(bool on) { popupAutoOpen_ = on; }
+    bool PopupAutoOpen() const { return popupAutoOpen_; }
+    // Clicks on row images toggle marks only while this answers true (the
+    // window passes "the Find button is enabled"). Unset: always.
+    void SetMouseToggleGate(std::function<bool()> gate) { mouseToggleGate_ = std::move(gate); }
+
+    // The least time between two layouts of the rows while rows are being
+    // appended (besides ten times the cost of the last layout).
+    void SetMinLayoutInterval(int milliseconds) { minLayoutIntervalNs_ = qint64(milliseconds) * 1000000; }
+
+    // Where `viewportPoint` (viewport coordinates) lies, and on which row.
+    ListHit HitTest(const QPoint& viewportPoint, int* row = nullptr) const;
+    // The rectangle of a row's image, in viewport coordinates.
+    QRect StateIconRect(int row) const;
+
+    // The popup menu and its entries.
+    QMenu* PopupListView() const { return popup_; }
+    QAction* popLaunchFile() const { return popLaunchFile_; }
+    QAction* popOpenDir() const { return popOpenDir_; }
+    QAction* popCopySelected() const { return popCopySelected_; }
+    QAction* popExportSelected() const { return popExportSelected_; }
+    QAction* popExportAll() const { return popExportAll_; }
+    // Sets the entries' enabled states for a menu opened at `viewportPoint`.
+    void PopupListViewPopup(const QPoint& viewportPoint);
+
+    // Overridden only to bring the rows' layout up to date first (see
+    // rowsInserted).
+    QModelIndex indexAt(const QPoint& point) const override;
+    QRect visualRect(const QModelIndex& index) const override;
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+    void selectAll() override;
+    void doItemsLayout() override;
+
+signals:
+    // The marks changed (or the window should show them again): the text for
+    // the status line.
+    void CheckedSummaryChanged(const QString& summary);
+    // Enter, a double click off the row image, or the popup entry: open the
+    // focused row's file.
+    void LaunchFileRequested();
+    void OpenDirRequested();
+    void CopySelectedRequested();
+    void ExportSelectedRequested();
+    void ExportAllRequested();
+    // A click on a column header.
+    void ColumnClicked(int column);
+
+protected slots:
+    // The tree view lays out all rows again after every insertion, which
+    // makes appending many batches quadratic. Insertions at the end are laid
+    // out at most every ten times the cost of one layout instead; anything
+    // that needs the rows' places catches up first.
+    void rowsInserted(const QModelIndex& parent, int start, int end) override;
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    void CatchUpLayout() const;
+    void BuildPopup();
+    void UpdateSelectionDependentEntries();
+    // The left-button press of ListView1MouseDown: returns whether it toggled.
+    bool ToggleOnStateIconPress(const QPoint& viewportPoint, Qt::MouseButton button);
+
+    ResultListModel* model_ = nullptr;
+    QMenu* popup_ = nullptr;
+    QAction* popLaunchFile_ = nullptr;
+    QAction* popOpenDir_ = nullptr;
+    QAction* popCopySelected_ = nullptr;
+    QAction* popExportSelected_ = nullptr;
+    QAction* popExportAll_ = nullptr;
+    bool popupAutoOpen_ = false;
+    std::function<bool()> mouseToggleGate_;
+    QTimer* layoutTimer_ = nullptr;
+    bool layoutBehind_ = false;     // rows inserted that the layout does not know yet
+    qint64 layoutIntervalNs_ = 0;   // least time between two layouts while appending
+    qint64 minLayoutIntervalNs_ = 0;
+    QElapsedTimer sinceLayout_;
+    QColor idleBase_;
+    QColor busyBase_;
+};
+
+}  // namespace qx

@@ -1,0 +1,95 @@
+// The rows of the result list with their check marks, and the running count
+// and size of the checked rows. Plain data: the list view shows it, but the
+// marking, delete, move and sort code work on it without any widget.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "results/result_row.h"
+
+namespace qx {
+
+// The status line texts of the checked-files summary.
+inline constexpr const char* kSummaryNothingChecked = "未选择文件.(点击图标选择删除文件)";
+inline constexpr const char* kSummaryOneFileFormat = "1 个文件大小为 %llu kB 已选择.";
+inline constexpr const char* kSummaryManyFilesFormat = "%u 文件总计大小为 %llu kB 已选择.";
+
+// The status line for `count` checked rows of `size` bytes in total. The size
+// is kept in 64 bits: a 32-bit total would wrap at 4 GiB and show a wrong
+// figure for large selections.
+std::string CheckedSummaryText(std::uint32_t count, std::uint64_t size);
+
+struct RgbColor {
+    int R = 0;
+    int G = 0;
+    int B = 0;
+    friend bool operator==(const RgbColor&, const RgbColor&) = default;
+};
+
+// The background of the second shade of groups, derived from the window
+// colour: a shade darker on light windows, a shade lighter on dark ones.
+RgbColor ComputeAltGroupColor(int r, int g, int b);
+
+// Background of parity-1 rows; (238, 238, 238) until start-up sets it from
+// the window colour with InitAltGroupColor.
+extern RgbColor AltGroupColor;
+void InitAltGroupColor(int windowR, int windowG, int windowB);
+
+class ResultList {
+public:
+    std::size_t Count() const { return rows_.size(); }
+    bool Empty() const { return rows_.empty(); }
+    const ResultRow& Row(std::size_t i) const { return rows_[i]; }
+    const std::vector<ResultRow>& Rows() const { return rows_; }
+
+    // Appends rows at the end (a search appends whole groups). Rows that come
+    // in checked are counted, so the counters stay exact.
+    void Append(std::vector<ResultRow>&& rows);
+    void Append(ResultRow&& row);
+    void Clear();
+
+    // Checking an already checked row, or unchecking an unchecked one, does
+    // nothing. Both return whether the row changed.
+    bool CheckEntry(std::size_t i);
+    bool UncheckEntry(std::size_t i);
+    // Flips the row's mark; returns the new state.
+    bool ToggleEntry(std::size_t i);
+
+    // Sets the row's check bit without touching the counters; for commands
+    // that set the counters themselves afterwards (check all, uncheck all).
+    void SetCheckBitRaw(std::size_t i, bool checked) { rows_[i].Checked = checked; }
+
+    // Recomputes the counters from the rows.
+    void RecountChecked();
+    // The search sets both counters to 0 when it ends.
+    void ResetCheckedCounters() { checkedCount_ = 0; checkedSize_ = 0; }
+    void SetCheckedCounters(std::uint32_t count, std::uint64_t size)
+    {
+        checkedCount_ = count;
+        checkedSize_ = size;
+    }
+
+    std::uint32_t CheckedCount() const { return checkedCount_; }
+    std::uint64_t CheckedSize() const { return checkedSize_; }
+    std::string SummaryText() const { return CheckedSummaryText(checkedCount_, checkedSize_); }
+
+    // Removes the rows at `indices` (any order, duplicates ignored); checked
+    // rows leave the counters.
+    void RemoveRows(std::vector<std::size_t> indices);
+    // Puts the rows in a new order: new row k is old row order[k]. `order`
+    // must be a permutation of 0..Count()-1.
+    void Reorder(const std::vector<std::size_t>& order);
+    // Sets the group parity of a row, keeping its check mark (sorting and the
+    // clean-up after deleting renumber the groups this way).
+    void SetParity(std::size_t i, std::uint8_t parity) { rows_[i].Parity = parity & 1; }
+
+private:
+    std::vector<ResultRow> rows_;
+    std::uint32_t checkedCount_ = 0;
+    std::uint64_t checkedSize_ = 0;
+};
+
+}  // namespace qx

@@ -1,0 +1,38 @@
+// CRC-32 of memory and of whole files, and the 4-byte content sample that
+// the comparison checks before it reads a file in full.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace qx {
+
+// Paths of this many bytes or more are refused without being opened.
+inline constexpr std::size_t kMaxContentPath = 260;
+// The checksum reads a file in blocks of this size and tests AbortFlag after each.
+inline constexpr std::size_t kCrcBlockSize = 32u * 1024u * 1024u;
+// Files shorter than this all have the sample 0.
+inline constexpr std::int64_t kMinSampledSize = 32;
+
+// Updates the raw CRC-32 register (reflected polynomial 0xEDB88320) with
+// `length` bytes. No preset, no final complement: the caller does both.
+void CRC32Update(std::uint32_t& crc, const void* data, std::size_t length);
+
+// What one FileCRC32 call did, for tests and benchmarks.
+struct CrcReadStats {
+    int Blocks = 0;                    // blocks read (successfully or not)
+    std::size_t BufferSize = 0;        // bytes of the read buffer
+    std::size_t LastBlockSize = 0;
+};
+
+// CRC-32 (standard, as zlib) of the whole file. False when the path is too
+// long, the file cannot be opened or is not a regular file, a read fails or
+// comes up short, or AbortFlag is raised (tested after every block).
+bool FileCRC32(const std::string& path, std::uint32_t& crc, CrcReadStats* stats = nullptr);
+
+// The 4 bytes at (size / 2) - 2, in file order, as one 32-bit value; 0 for
+// files shorter than 32 bytes. False (and 0) when the file cannot be read.
+bool FileSample(const std::string& path, std::uint32_t& sample);
+
+}  // namespace qx

@@ -1,0 +1,360 @@
+#include "search/walk.h"
+
+#include <unistd.h>
+
+#include <limits>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "platform/dir_reader.h"
+#include "platform/dos_time.h"
+#include "search/abort_flag.h"
+#include "search/mask.h"
+
+namespace qx {
+namespace {
+
+// Accounts below this uid belong to the system.
+constexpr std::uint32_t kFirstUserUid = 1000;
+// Files of 2 GiB or more are never collected.
+constexpr std::int64_t kMaxFileSize = std::int64_t{1} << 31;
+// The table grows by at least this many slots at a time.
+constexpr std::size_t kTableStep = 16384;
+
+struct FileId {
+    std::uint64_t Dev;
+    std::uint64_t Ino;
+    bool operator==(const FileId&) const = default;
+};
+
+// Neighbouring inode numbers (the files of one folder, as most file systems
+// number them) land in neighbouring slots, so that a folder's files touch a
+// few cache lines; runs of 64 are spread over the table at random.
+struct FileIdHash {
+    std::size_t operator()(const FileId& id) const noexcept
+    {
+        // splitmix64's finaliser over the run number.
+        std::uint64_t x = (id.Ino >> 6) ^ (id.Dev * 0x9E3779B97F4A7C15ull);
+        x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
+        x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
+        x ^= x >> 31;
+        return static_cast<std::size_t>((x << 6) | (id.Ino & 63));
+    }
+};
+
+// The identities of the files collected so far. One is inserted per file,
+// so this is an open-addressing table in one block rather than a node per
+// file. Inode 0 marks a free slot.
+class FileIdSet {
+public:
+    FileIdSet() : slots_(1 << 16) {}
+
+    // False when `id` was already there. A file system that reports inode 0
+    // gives no usable identity: such files are never taken for one another.
+    bool Insert(const FileId& id)
+    {
+        if (id.Ino == 0)
+            return true;
+        if ((count_ + 1) * 2 > slots_.size())
+            Grow();
+        if (!Place(slots_, id))
+            return false;
+        ++count_;
+        return true;
+    }
+
+private:
+    static bool Place(std::vector<FileId>& slots, const FileId& id)
+    {
+        const std::size_t mask = slots.size() - 1;
+        for (std::size_t i = FileIdHash()(id) & mask;; i = (i + 1) & mask) {
+            if (slots[i].Ino == 0) {
+                slots[i] = id;
+                return true;
+            }
+            if (slots[i] == id)
+                return false;
+        }
+    }
+
+    void Grow()
+    {
+        std::vector<FileId> bigger(slots_.size() * 2);
+        for (const FileId& id : slots_)
+            if (id.Ino != 0)
+                Place(bigger, id);
+        slots_.swap(bigger);
+    }
+
+    std::vector<FileId> slots_;
+    std::size_t count_ = 0;
+};
+
+// The names of hard-linked files collected so far: the file, the folder that
+// holds the name, and the name itself, read back from the table by index so
+// that no name is copied.
+class LinkNameSet {
+public:
+    LinkNameSet() : slots_(1024) {}
+
+    // False when this name of `file` in `folder` was already collected;
+    // otherwise records it as the table entry `index`.
+    bool Insert(const FileId& file, const FileId& folder, const std::string& name, std::size_t index,
+                const std::vector<TFileInfos>& files)
+    {
+        if (file.Ino == 0)
+            return true;  // no usable identity: nothing to compare
+        if ((count_ + 1) * 2 > slots_.size())
+            Grow();
+        const Slot slot{file, folder, std::hash<std::string>()(name), index};
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t i = SlotHash(slot) & mask;; i = (i + 1) & mask) {
+            Slot& s = slots_[i];
+            if (s.File.Ino == 0) {
+                s = slot;
+                ++count_;
+                return true;
+            }
+            if (s.File == file && s.Folder == folder && s.NameHash == slot.NameHash &&
+                files[s.Index].Name == name)
+                return false;
+        }
+    }
+
+private:
+    struct Slot {
+        FileId File{0, 0};
+        FileId Folder{0, 0};
+        std::size_t NameHash = 0;
+        std::size_t Index = 0;
+    };
+
+    static std::size_t SlotHash(const Slot& s)
+    {
+        return FileIdHash()(s.File) ^ (FileIdHash()(s.Folder) * 31) ^ s.NameHash;
+    }
+
+    void Grow()
+    {
+        std::vector<Slot> bigger(slots_.size() * 2);
+        const std::size_t mask = bigger.size() - 1;
+        for (const Slot& s : slots_) {
+            if (s.File.Ino == 0)
+                continue;
+            std::size_t i = SlotHash(s) & mask;
+            while (bigger[i].File.Ino != 0)
+                i = (i + 1) & mask;
+            bigger[i] = s;
+        }
+        slots_.swap(bigger);
+    }
+
+    std::vector<Slot> slots_;
+    std::size_t count_ = 0;
+};
+
+// L = value x 1024^unit, saturated: a value beyond any file size filters the
+// same as the largest representable one.
+std::int64_t SizeLimitBytes(std::int64_t value, int unit)
+{
+    if (unit < 0)
+        unit = 0;
+    if (unit > 2)
+        unit = 2;
+    const std::int64_t factor = std::int64_t{1} << (10 * unit);
+    if (value > std::numeric_limits<std::int64_t>::max() / factor)
+        return std::numeric_limits<std::int64_t>::max();
+    if (value < std::numeric_limits<std::int64_t>::min() / factor)
+        return std::numeric_limits<std::int64_t>::min();
+    return value * factor;
+}
+
+class Walker {
+public:
+    Walker(const WalkOptions& options, FileTable& table, SearchHost& host)
+        : options_(options), table_(table), host_(host), myUid_(::getuid())
+    {
+        limit_ = SizeLimitBytes(options.LimitValue, options.LimitUnit);
+        if (!options.IncludeMasks.empty()) {
+            include_.emplace();
+            include_->LoadChecked(options.IncludeMasks);
+        }
+        if (!options.ExcludeMasks.empty()) {
+            exclude_.emplace();
+            exclude_->LoadChecked(options.ExcludeMasks);
+        }
+    }
+
+    void WalkTopFolder(const FolderItem& item)
+    {
+        withSubfolders_ = item.Recursive;
+        std::string folder = item.Path;
+        if (folder.empty() || folder.back() != '/')
+            folder += '/';
+        ShowFolder(folder);
+        if (AbortFlag.load(std::memory_order_relaxed))
+            return;  // after an abort every remaining folder ends at once
+        DirReader dir = DirReader::OpenPath(folder);
+        ScanFolder(dir, folder);
+    }
+
+private:
+    void ShowFolder(const std::string& folder)
+    {
+        if (!options_.DetailedStatus)
+            return;
+        std::string text;
+        text.reserve(kStatusWalkPrefix.size() + kStatusPathLabel.size() + folder.size() + 8);
+        text += kStatusWalkPrefix;
+        text += '\t';
+        text += kStatusPathLabel;
+        text += ' ';
+        text += host_.FitPath(folder, PathSlot::Walk);
+        host_.SetStatus(text);
+    }
+
+    // The attribute exclusion set: hidden names (those with a leading dot)
+    // are already left out by the reader.
+    bool PassedOverByAttributes(const DirEntry& e) const
+    {
+        if (e.Kind == EntryKind::Other)
+            return true;
+        if (e.Kind == EntryKind::Directory && !withSubfolders_)
+            return true;
+        if (options_.SkipSystem && e.Uid < kFirstUserUid && e.Uid != myUid_)
+            return true;
+        return false;
+    }
+
+    bool PassedOverBySize(std::int64_t size) const
+    {
+        if (size >= kMaxFileSize)
+            return true;
+        if (!options_.LimitSize)
+            return false;
+        switch (options_.LimitOp) {
+        case SizeLimitOp::Less: return size < limit_;
+        case SizeLimitOp::Greater: return size > limit_;
+        case SizeLimitOp::Equal: return size == limit_;
+        }
+        return false;
+    }
+
+    // The same file reached under a second path (a bind mount, a folder
+    // given twice through a link) would look like its own duplicate, and
+    // deleting that "copy" would delete the only one. A file with one link
+    // has one name, so its identity alone tells. A hard-linked file has
+    // several true names, each collected; only the same name in the same
+    // folder reached again is the same entry.
+    bool AlreadyCollected(const DirEntry& e, const DirReader& dir)
+    {
+        const FileId id{e.Dev, e.Ino};
+        if (e.Links <= 1)
+            return !seenFiles_.Insert(id);
+        return !seenLinkNames_.Insert(id, FileId{dir.Dev(), dir.Ino()}, e.Name, table_.Files.size(),
+                                      table_.Files);
+    }
+
+    void ScanFolder(DirReader& dir, const std::string& folder)
+    {
+        if (!dir.IsOpen())
+            return;
+        // A huge folder takes a while to read: keep the window alive and
+        // honour Cancel meanwhile too.
+        std::vector<DirEntry> entries = dir.ReadSorted(options_.SkipHidden, [this] {
+            host_.ProcessMessages();
+            return !AbortFlag.load(std::memory_order_relaxed);
+        });
+        if (AbortFlag.load(std::memory_order_relaxed))
+            return;
+        const std::string* shared = nullptr;  // the folder's string in the table, once needed
+        for (DirEntry& e : entries) {
+            if (AbortFlag.load(std::memory_order_relaxed))
+                return;
+            if (PassedOverByAttributes(e))
+                continue;  // not delivered by the enumeration at all
+            host_.ProcessMessages();
+            if (e.Kind == EntryKind::Directory) {
+                std::string sub;
+                sub.reserve(folder.size() + e.Name.size() + 1);
+                sub += folder;
+                sub += e.Name;
+                sub += '/';
+                ShowFolder(sub);
+                DirReader child = dir.OpenChild(e.Name);
+                ScanFolder(child, sub);
+                continue;
+            }
+            if (PassedOverBySize(e.Size))
+                continue;
+            if (exclude_ && exclude_->MatchesAny(e.Name))
+                continue;
+            if (include_ && !include_->MatchesAny(e.Name))
+                continue;
+            if (AlreadyCollected(e, dir))
+                continue;
+            if (!shared) {
+                table_.Folders.push_back(folder);
+                shared = &table_.Folders.back();
+            }
+            Append(e, shared);
+        }
+    }
+
+    void Append(DirEntry& e, const std::string* folder)
+    {
+        std::vector<TFileInfos>& files = table_.Files;
+        if (files.size() == files.capacity()) {
+            // Few, large steps: half the table again, at least one step.
+            std::size_t grow = std::max(kTableStep, files.capacity() / 2);
+            grow = (grow + kTableStep - 1) / kTableStep * kTableStep;
+            files.reserve(files.capacity() + grow);
+        }
+        TFileInfos& f = files.emplace_back();
+        f.Name = std::move(e.Name);
+        f.Path = folder;
+        f.Size = static_cast<std::int32_t>(e.Size);
+        f.Time = DosStampFromUnix(FloorSeconds(e.MtimeNs));
+        f.Dev = e.Dev;
+        f.Ino = e.Ino;
+        f.MtimeNs = e.MtimeNs;
+    }
+
+    static std::int64_t FloorSeconds(std::int64_t ns)
+    {
+        std::int64_t s = ns / 1000000000;
+        if (ns % 1000000000 < 0)
+            --s;
+        return s;
+    }
+
+    const WalkOptions& options_;
+    FileTable& table_;
+    SearchHost& host_;
+    const std::uint32_t myUid_;
+    std::int64_t limit_ = 0;
+    bool withSubfolders_ = false;
+    std::optional<TMaskList> include_;
+    std::optional<TMaskList> exclude_;
+    FileIdSet seenFiles_;
+    LinkNameSet seenLinkNames_;
+};
+
+}  // namespace
+
+void BuildFileList(const WalkOptions& options, FileTable& table, SearchHost& host)
+{
+    host.SetStatus(kStatusWalkStart);
+    host.SetAnimation(Animation::FindFolder);
+    table.Clear();
+    host.SetPercentText("?%");
+
+    Walker walker(options, table, host);  // compiles the masks; may throw
+    for (const FolderItem& item : options.Folders)
+        walker.WalkTopFolder(item);
+
+    table.Files.shrink_to_fit();
+}
+
+}  // namespace qx

@@ -1,0 +1,166 @@
+#include "search/crc32.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "search/abort_flag.h"
+#include "support/temp_tree.h"
+
+namespace qx {
+namespace {
+
+// The textbook byte-at-a-time register update, to check the fast one against.
+std::uint32_t ReferenceUpdate(std::uint32_t crc, const std::string& data)
+{
+    for (unsigned char b : data) {
+        crc ^= b;
+        for (int k = 0; k < 8; ++k)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return crc;
+}
+
+struct AbortReset {
+    ~AbortReset() { AbortFlag = false; }
+};
+
+TEST(CRC32Update, RawRegisterMatchesBytewiseRule)
+{
+    std::uint32_t crc = 0xFFFFFFFFu;
+    CRC32Update(crc, "123456789", 9);
+    EXPECT_EQ(~crc, 0xCBF43926u);
+
+    // No preset and no complement: any start value, any split, odd lengths.
+    std::mt19937 rng(7);
+    for (std::size_t length : {0u, 1u, 2u, 3u, 17u, 1000u, 4099u}) {
+        std::string data(length, '\0');
+        for (char& c : data)
+            c = static_cast<char>(rng());
+        const std::uint32_t start = rng();
+        std::uint32_t whole = start;
+        CRC32Update(whole, data.data(), data.size());
+        EXPECT_EQ(whole, ReferenceUpdate(start, data)) << length;
+        std::uint32_t split = start;
+        CRC32Update(split, data.data(), length / 3);
+        CRC32Update(split, data.data() + length / 3, length - length / 3);
+        EXPECT_EQ(split, whole) << length;
+    }
+}
+
+TEST(FileCRC32, StandardVectorsAndRefusals)
+{
+    test::TempTree tree;
+    std::uint32_t crc = 1;
+    EXPECT_TRUE(FileCRC32(tree.File("digits", "123456789"), crc));
+    EXPECT_EQ(crc, 0xCBF43926u);
+    EXPECT_TRUE(FileCRC32(tree.File("empty", ""), crc));
+    EXPECT_EQ(crc, 0u);
+
+    EXPECT_FALSE(FileCRC32(tree.Root() + "missing", crc));
+    EXPECT_FALSE(FileCRC32(tree.Dir("folder"), crc));
+    // A link is not followed, even to a readable file.
+    ASSERT_EQ(::symlink((tree.Root() + "digits").c_str(), (tree.Root() + "link").c_str()), 0);
+    EXPECT_FALSE(FileCRC32(tree.Root() + "link", crc));
+    // A FIFO must neither block the open nor be read.
+    ASSERT_EQ(::mkfifo((tree.Root() + "fifo").c_str(), 0600), 0);
+    EXPECT_FALSE(FileCRC32(tree.Root() + "fifo", crc));
+    std::uint32_t sample = 0;
+    EXPECT_FALSE(FileSample(tree.Root() + "fifo", sample));
+    EXPECT_FALSE(FileSample(tree.Root() + "link", sample));
+}
+
+TEST(FileCRC32, PathOf260BytesIsNeverOpened)
+{
+    test::TempTree tree;
+    // Build a real file whose full path is exactly 259 bytes, and a sibling of 260.
+    std::string folder = tree.Dir(std::string(100, 'd') + "/" + std::string(100, 'e'));
+    ASSERT_LT(folder.size(), 250u);
+    const std::size_t nameLength = 259 - folder.size();
+    std::string path259 = tree.File(folder.substr(tree.Root().size()) + std::string(nameLength, 'f'), "123456789");
+    std::string path260 = tree.File(folder.substr(tree.Root().size()) + std::string(nameLength + 1, 'f'), "123456789");
+    ASSERT_EQ(path259.size(), 259u);
+    ASSERT_EQ(path260.size(), 260u);
+
+    std::uint32_t crc = 0, sample = 0;
+    EXPECT_TRUE(FileCRC32(path259, crc));
+    EXPECT_EQ(crc, 0xCBF43926u);
+    EXPECT_TRUE(FileSample(path259, sample));
+    EXPECT_FALSE(FileCRC32(path260, crc));
+    EXPECT_FALSE(FileSample(path260, sample));
+}
+
+TEST(FileCRC32, BlocksOf32MiB)
+{
+    test::TempTree tree;
+    const std::string path = tree.File("sparse", "");
+    struct Case { off_t size; int blocks; std::size_t buffer; std::size_t last; };
+    const Case cases[] = {
+        {1, 1, 1, 1},
+        {33554432, 1, 33554432, 33554432},
+        {33554433, 2, 33554432, 1},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(::truncate(path.c_str(), c.size), 0);
+        CrcReadStats stats;
+        std::uint32_t crc = 0;
+        ASSERT_TRUE(FileCRC32(path, crc, &stats)) << c.size;
+        EXPECT_EQ(stats.Blocks, c.blocks) << c.size;
+        EXPECT_EQ(stats.BufferSize, c.buffer) << c.size;
+        EXPECT_EQ(stats.LastBlockSize, c.last) << c.size;
+        std::vector<char> zeros(static_cast<std::size_t>(c.size), '\0');
+        std::uint32_t expected = 0xFFFFFFFFu;
+        CRC32Update(expected, zeros.data(), zeros.size());
+        EXPECT_EQ(crc, ~expected) << c.size;
+    }
+}
+
+TEST(FileCRC32, AbortStopsAfterTheFirstBlockAndFails)
+{
+    AbortReset reset;
+    test::TempTree tree;
+    const std::string big = tree.File("big", "");
+    ASSERT_EQ(::truncate(big.c_str(), 3 * 33554432 + 5), 0);
+    AbortFlag = true;
+    CrcReadStats stats;
+    std::uint32_t crc = 0;
+    EXPECT_FALSE(FileCRC32(big, crc, &stats));
+    EXPECT_EQ(stats.Blocks, 1);
+    // Even a file that fits in one block counts as failed once aborted.
+    EXPECT_FALSE(FileCRC32(tree.File("small", "abc"), crc));
+}
+
+TEST(FileSample, BytesFromTheMiddleInFileOrder)
+{
+    test::TempTree tree;
+    auto numbered = [](std::size_t size) {
+        std::string s(size, '\0');
+        for (std::size_t k = 0; k < size; ++k)
+            s[k] = static_cast<char>(k);
+        return s;
+    };
+    auto bytesAt = [](unsigned first) {
+        const unsigned char b[4] = {static_cast<unsigned char>(first), static_cast<unsigned char>(first + 1),
+                                    static_cast<unsigned char>(first + 2), static_cast<unsigned char>(first + 3)};
+        std::uint32_t v;
+        std::memcpy(&v, b, 4);
+        return v;
+    };
+    struct Case { std::size_t size; std::uint32_t sample; };
+    const Case cases[] = {{0, 0}, {31, 0}, {32, bytesAt(14)}, {33, bytesAt(14)}, {100, bytesAt(48)}};
+    for (const Case& c : cases) {
+        std::uint32_t sample = 0xDEADBEEFu;
+        EXPECT_TRUE(FileSample(tree.File("f" + std::to_string(c.size), numbered(c.size)), sample)) << c.size;
+        EXPECT_EQ(sample, c.sample) << c.size;
+    }
+    std::uint32_t sample = 0;
+    EXPECT_FALSE(FileSample(tree.Root() + "missing", sample));
+}
+
+}  // namespace
+}  // namespace qx

@@ -1,0 +1,256 @@
+// FindDuplicates against a plain transcription of the pairwise loop on
+// random tables: same rows, same host calls, same reads, same final flags.
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cstdio>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "matching_fakes.h"
+#include "platform/dos_time.h"
+#include "search/abort_flag.h"
+#include "search/match_lower.h"
+#include "search/matching.h"
+
+namespace qx {
+namespace {
+
+// Every file against every later one, tests in criterion order, content
+// fingerprints computed lazily: the loop the fast version must reproduce.
+class PlainMatcher {
+public:
+    PlainMatcher(FileTable& table, const MatchOptions& options, SearchHost& host, ContentReader& reader)
+        : f_(table.Files), o_(options), host_(host), reader_(reader)
+    {
+    }
+
+    void Run()
+    {
+        const int count = static_cast<int>(f_.size());
+        if (count < 2)
+            return;
+        LocaleLowerCaser lower;
+        host_.SetProgress(0, count - 1);
+        host_.SetPercentText("0%");
+        if (!o_.DetailedStatus)
+            host_.SetStatus(kStatusCompareNoDetail);
+        int position = 0;
+        for (int i = 0; i <= count - 2; ++i) {
+            if (o_.DetailedStatus)
+                host_.SetStatus(std::string(kStatusComparePrefix) + "\t\t" +
+                                host_.FitPath(f_[i].FullPath(), PathSlot::Compare));
+            host_.ProcessMessages();
+            if (!(f_[i].State & fiListed)) {
+                bool started = false;
+                for (int j = i + 1; j <= count - 1; ++j) {
+                    bool pass = !(f_[j].State & fiListed);
+                    if (pass && (o_.Criteria & ccSize))
+                        pass = f_[i].Size == f_[j].Size;
+                    if (pass && (o_.Criteria & ccDate))
+                        pass = f_[i].Time == f_[j].Time;
+                    if (pass && (o_.Criteria & ccName))
+                        pass = lower(f_[i].Name) == lower(f_[j].Name);
+                    if (pass && (o_.Criteria & ccCRC))
+                        pass = ContentEqual(i, j);
+                    if (pass) {
+                        if (!started) {
+                            Emit(i);
+                            started = true;
+                        }
+                        Emit(j);
+                    }
+                    if (AbortFlag)
+                        break;
+                }
+                if (started)
+                    toggle_ = !toggle_;
+            }
+            ++position;
+            host_.SetProgress(position, count - 1);
+            host_.SetPercentText(std::to_string(position * 100 / (count - 1)) + "%");
+            if (AbortFlag)
+                return;
+        }
+    }
+
+private:
+    bool Ensure(int k, bool crc)
+    {
+        if (o_.DetailedStatus)
+            host_.SetStatus(std::string(kStatusCrcPrefix) + "\t" + host_.FitPath(f_[k].FullPath(), PathSlot::Crc));
+        host_.ProcessMessages();
+        const bool ok = crc ? reader_.Crc(f_[k], f_[k].CRC) : reader_.Sample(f_[k], f_[k].Sample);
+        f_[k].State |= ok ? (crc ? fiCRCKnown : fiSampleKnown) : fiListed;
+        return ok;
+    }
+    bool ContentEqual(int i, int j)
+    {
+        if (!(f_[i].State & fiSampleKnown) && !Ensure(i, false))
+            return false;
+        if (!(f_[j].State & fiSampleKnown) && !Ensure(j, false))
+            return false;
+        if (f_[i].Sample != f_[j].Sample)
+            return false;
+        if (!(f_[i].State & fiCRCKnown) && !Ensure(i, true))
+            return false;
+        if (!(f_[j].State & fiCRCKnown) && !Ensure(j, true))
+            return false;
+        return f_[i].CRC == f_[j].CRC;
+    }
+    void Emit(int k)
+    {
+        f_[k].State |= fiListed;
+        ResultRow row;
+        row.Name = f_[k].Name;
+        row.Folder = *f_[k].Path;
+        row.Size = f_[k].Size;
+        row.DateText = DosTimeText(f_[k].Time);
+        if (o_.ShowCrc) {
+            char text[9];
+            std::snprintf(text, sizeof text, "%08X", f_[k].CRC);
+            row.CrcText = text;
+        }
+        row.Parity = toggle_ ? 0 : 1;
+        row.Dev = f_[k].Dev;
+        row.Ino = f_[k].Ino;
+        row.MtimeNs = f_[k].MtimeNs;
+        host_.AppendRow(std::move(row));
+        host_.ProcessMessages();
+    }
+
+    std::vector<TFileInfos>& f_;
+    const MatchOptions& o_;
+    SearchHost& host_;
+    ContentReader& reader_;
+    bool toggle_ = false;
+};
+
+struct Scenario {
+    FileTable Table;
+    std::map<std::string, test::FakeContent> Contents;
+};
+
+Scenario RandomScenario(std::mt19937& rng)
+{
+    static const char* const kNames[] = {"a.txt", "A.TXT", "b", "B", "\xC3\x89t\xC3\xA9", "\xC3\xA9T\xC3\x89",
+                                         "x\xFFy", "X\xFFY"};
+    static const char* const kFolders[] = {"/one/", "/two/", "/one/deep/"};
+    auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+    Scenario s;
+    for (const char* folder : kFolders)
+        s.Table.Folders.push_back(folder);
+    const int count = pick(4) == 0 ? pick(4) : 2 + pick(40);
+    const int distinctSizes = 1 + pick(3);
+    const int distinctContents = 1 + pick(4);
+    for (int k = 0; k < count; ++k) {
+        TFileInfos f;
+        // A numbered prefix keeps full paths unique; the name criterion compares
+        // the name without it, so the numbers go into the folder instead.
+        const int folder = pick(3);
+        f.Path = &s.Table.Folders[static_cast<std::size_t>(folder)];
+        f.Name = kNames[pick(8)];
+        f.Size = pick(distinctSizes) * 20;
+        f.Time = 0x5A000000u + static_cast<std::uint32_t>(pick(2));
+        f.Dev = 1 + static_cast<std::uint64_t>(pick(2));
+        f.Ino = 100 + static_cast<std::uint64_t>(k);
+        f.MtimeNs = 1000 * k;
+        // Unique paths: the same name in the same folder would be one file.
+        s.Table.Folders.push_back(*f.Path + "f" + std::to_string(k) + "/");
+        f.Path = &s.Table.Folders.back();
+        test::FakeContent c;
+        const int content = pick(distinctContents);
+        c.Sample = static_cast<std::uint32_t>(content / 2);  // samples agree more often than checksums
+        c.Crc = 0xC0000000u + static_cast<std::uint32_t>(content);
+        const int failure = pick(12);
+        if (failure == 0)
+            c.SampleFailures = -1;
+        else if (failure == 1)
+            c.SampleFailures = 1 + pick(2);
+        else if (failure == 2)
+            c.CrcFailures = -1;
+        else if (failure == 3)
+            c.CrcFailures = 1 + pick(2);
+        s.Contents[f.FullPath()] = c;
+        s.Table.Files.push_back(std::move(f));
+    }
+    return s;
+}
+
+struct Outcome {
+    std::vector<std::string> Events;
+    std::vector<std::string> States;
+};
+
+template <typename Run>
+Outcome RunOnce(const Scenario& scenario, const MatchOptions& options, int abortAt, bool abortBefore, Run run)
+{
+    // The table holds pointers into its own folder deque: rebuild them in the copy.
+    FileTable table;
+    table.Folders = scenario.Table.Folders;
+    for (const TFileInfos& original : scenario.Table.Files) {
+        TFileInfos f = original;
+        for (std::size_t k = 0; k < scenario.Table.Folders.size(); ++k)
+            if (original.Path == &scenario.Table.Folders[k])
+                f.Path = &table.Folders[k];
+        table.Files.push_back(std::move(f));
+    }
+    test::EventLog log;
+    test::LoggingHost host(log);
+    host.AbortAtMessageStep = abortAt;
+    test::FakeReader reader(log, scenario.Contents);
+    AbortFlag = abortBefore;
+    run(table, options, host, reader);
+    log.Add(std::string("abort ") + (AbortFlag ? "raised" : "clear"));
+    AbortFlag = false;
+    Outcome out;
+    out.Events = std::move(log.Events);
+    for (const TFileInfos& f : table.Files)
+        out.States.push_back(std::to_string(f.State) + " " + std::to_string(f.CRC) + " " + std::to_string(f.Sample));
+    return out;
+}
+
+TEST(FindDuplicatesDifferential, MatchesThePlainPairwiseLoop)
+{
+    const char* previous = std::setlocale(LC_CTYPE, "C.UTF-8");
+    ASSERT_NE(previous, nullptr);
+    std::mt19937 rng(20261212);
+    int withRows = 0, aborted = 0;
+    for (int round = 0; round < 3000; ++round) {
+        Scenario scenario = RandomScenario(rng);
+        MatchOptions options;
+        options.Criteria = static_cast<CompareCriteriaSet>(1 + round % 15);
+        options.DetailedStatus = rng() % 4 != 0;
+        options.ShowCrc = (options.Criteria & ccCRC) != 0;
+        // Abort inside a random message step (any one: both versions take the
+        // same steps in the same order), sometimes already before the phase.
+        const int abortAt = rng() % 3 == 0 ? 1 + static_cast<int>(rng() % 60) : 0;
+        const bool abortBefore = rng() % 40 == 0;
+
+        Outcome fast = RunOnce(scenario, options, abortAt, abortBefore,
+                               [](FileTable& t, const MatchOptions& o, SearchHost& h, ContentReader& r) {
+                                   FindDuplicates(t, o, h, &r);
+                               });
+        Outcome plain = RunOnce(scenario, options, abortAt, abortBefore,
+                                [](FileTable& t, const MatchOptions& o, SearchHost& h, ContentReader& r) {
+                                    PlainMatcher(t, o, h, r).Run();
+                                });
+        ASSERT_EQ(fast.Events, plain.Events) << "round " << round << " criteria " << int(options.Criteria);
+        ASSERT_EQ(fast.States, plain.States) << "round " << round;
+        for (const std::string& e : fast.Events) {
+            if (e.rfind("row ", 0) == 0) {
+                ++withRows;
+                break;
+            }
+        }
+        aborted += fast.Events.back() == "abort raised";
+    }
+    // The generator must actually produce groups and aborts, or the comparison proves little.
+    EXPECT_GT(withRows, 1000);
+    EXPECT_GT(aborted, 300);
+    std::setlocale(LC_CTYPE, "C");
+}
+
+}  // namespace
+}  // namespace qx

@@ -1,0 +1,260 @@
+#include "search/matching.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <clocale>
+#include <string>
+#include <vector>
+
+#include "matching_fakes.h"
+#include "platform/dos_time.h"
+#include "search/abort_flag.h"
+#include "search/content_reader.h"
+#include "search/match_lower.h"
+#include "support/temp_tree.h"
+
+namespace qx {
+namespace {
+
+struct FileSpec {
+    std::string Folder;
+    std::string Name;
+    std::int32_t Size = 0;
+    std::uint32_t Time = 0x5A000000u;
+};
+
+FileTable MakeTable(const std::vector<FileSpec>& specs)
+{
+    FileTable table;
+    for (const FileSpec& s : specs) {
+        auto folder = std::find(table.Folders.begin(), table.Folders.end(), s.Folder);
+        if (folder == table.Folders.end()) {
+            table.Folders.push_back(s.Folder);
+            folder = table.Folders.end() - 1;
+        }
+        TFileInfos f;
+        f.Name = s.Name;
+        f.Path = &*folder;
+        f.Size = s.Size;
+        f.Time = s.Time;
+        table.Files.push_back(std::move(f));
+    }
+    return table;
+}
+
+std::vector<std::string> RowsOf(const test::LoggingHost& host)
+{
+    std::vector<std::string> rows;
+    for (const ResultRow& r : host.Rows)
+        rows.push_back(r.FullPath() + " " + std::to_string(r.Parity));
+    return rows;
+}
+
+std::vector<std::string> Matching(const std::vector<std::string>& events, const std::string& prefix)
+{
+    std::vector<std::string> out;
+    for (const std::string& e : events)
+        if (e.rfind(prefix, 0) == 0)
+            out.push_back(e);
+    return out;
+}
+
+struct AbortReset {
+    ~AbortReset() { AbortFlag = false; }
+};
+
+TEST(FindDuplicates, GroupsOrderAndParities)
+{
+    // Criteria size only. Sizes: A 1, B 2, C 1, D 5, E 3, F 3, G 4, H 4 -> groups
+    // A C (parity 1), E F (0), G H (1); B and D match nothing and keep the alternation.
+    FileTable table = MakeTable({{"/d/", "A", 1}, {"/d/", "B", 2}, {"/d/", "C", 1}, {"/d/", "D", 5},
+                                 {"/e/", "E", 3}, {"/d/", "F", 3}, {"/d/", "G", 4}, {"/d/", "H", 4}});
+    test::EventLog log;
+    test::LoggingHost host(log);
+    test::FakeReader reader(log, {});
+    FindDuplicates(table, MatchOptions{ccSize, true, false}, host, &reader);
+    EXPECT_EQ(RowsOf(host), (std::vector<std::string>{"/d/A 1", "/d/C 1", "/e/E 0", "/d/F 0", "/d/G 1", "/d/H 1"}));
+    for (const TFileInfos& f : table.Files)
+        EXPECT_EQ(f.State, (f.Name == "B" || f.Name == "D") ? 0 : fiListed) << f.Name;
+}
+
+TEST(FindDuplicates, ThreeOfOneSizeFormOneGroupReferenceFirst)
+{
+    FileTable table = MakeTable({{"/d/", "A", 7}, {"/d/", "B", 7}, {"/d/", "C", 7}});
+    test::EventLog log;
+    test::LoggingHost host(log);
+    FindDuplicates(table, MatchOptions{ccSize, false, false}, host, nullptr);
+    EXPECT_EQ(RowsOf(host), (std::vector<std::string>{"/d/A 1", "/d/B 1", "/d/C 1"}));
+    // Detailed status off: the one fixed text, never a path.
+    EXPECT_EQ(Matching(log.Events, "status"),
+              std::vector<std::string>{"status " + std::string(kStatusCompareNoDetail)});
+    EXPECT_EQ(Matching(log.Events, "percent"), (std::vector<std::string>{"percent 0%", "percent 50%", "percent 100%"}));
+    EXPECT_EQ(Matching(log.Events, "progress"),
+              (std::vector<std::string>{"progress 0/2", "progress 1/2", "progress 2/2"}));
+}
+
+TEST(FindDuplicates, NameCriterionIgnoresCaseFoldersSizesAndContent)
+{
+    std::setlocale(LC_CTYPE, "C.UTF-8");
+    FileTable table = MakeTable({{"/a/", "Readme.TXT", 1}, {"/b/", "other", 1}, {"/c/", "README.txt", 99},
+                                 {"/d/", "\xC3\x89T\xC3\x89", 1}, {"/e/", "\xC3\xA9t\xC3\xA9", 2}});
+    test::EventLog log;
+    test::LoggingHost host(log);
+    FindDuplicates(table, MatchOptions{ccName, true, false}, host, nullptr);
+    EXPECT_EQ(RowsOf(host), (std::vector<std::string>{"/a/Readme.TXT 1", "/c/README.txt 1",
+                                                      "/d/\xC3\x89T\xC3\x89 0", "/e/\xC3\xA9t\xC3\xA9 0"}));
+    std::setlocale(LC_CTYPE, "C");
+}
+
+TEST(LocaleLowerCaser, WideCaseMappingKeepsInvalidBytes)
+{
+    std::setlocale(LC_CTYPE, "C.UTF-8");
+    LocaleLowerCaser lower;
+    struct Case { const char* in; const char* out; };
+    const Case cases[] = {
+        {"ReadMe.TXT", "readme.txt"},
+        {"\xC3\x89T\xC3\x89", "\xC3\xA9t\xC3\xA9"},          // ÉTÉ -> été
+        {"\xD0\x9F\xD0\xA0\xD0\x98", "\xD0\xBF\xD1\x80\xD0\xB8"},  // ПРИ -> при
+        {"A\xFF" "B", "a\xFF" "b"},                          // invalid byte kept, the rest still mapped
+        {"Z\xC3", "z\xC3"},                                  // cut-off character at the end kept
+        {"\xE4\xB8\xAD\xE6\x96\x87", "\xE4\xB8\xAD\xE6\x96\x87"},  // no case: unchanged
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(lower(c.in), c.out) << c.in;
+    std::setlocale(LC_CTYPE, "C");
+    LocaleLowerCaser plain;
+    EXPECT_EQ(plain("\xC3\x89X"), "\xC3\x89x");  // the C locale maps ASCII only
+}
+
+TEST(FindDuplicates, ContentReadsOnlyWhatTheCheaperTestsCannotDecide)
+{
+    test::TempTree tree;
+    std::string hundred(100, 'x');
+    std::string differsInSample = hundred;
+    differsInSample[49] = 'y';
+    std::string differsElsewhere = hundred;
+    differsElsewhere[90] = 'y';
+    tree.File("a20", std::string(20, 'a'));
+    tree.File("b20", std::string(20, 'b'));
+    tree.File("c100", hundred);
+    tree.File("d100", differsInSample);
+    tree.File("e100", differsElsewhere);
+    tree.File("f100", hundred);
+    FileTable table = MakeTable({{tree.Root(), "a20", 20}, {tree.Root(), "b20", 20}, {tree.Root(), "c100", 100},
+                                 {tree.Root(), "d100", 100}, {tree.Root(), "e100", 100}, {tree.Root(), "f100", 100}});
+
+    // Counts the real reads while passing them through.
+    class Counting final : public ContentReader {
+    public:
+        explicit Counting(test::EventLog& log) : log_(log) {}
+        bool Sample(const TFileInfos& f, std::uint32_t& s) override
+        {
+            log_.Add("sample " + f.Name);
+            return real_.Sample(f, s);
+        }
+        bool Crc(const TFileInfos& f, std::uint32_t& c) override
+        {
+            log_.Add("crc " + f.Name);
+            return real_.Crc(f, c);
+        }
+
+    private:
+        test::EventLog& log_;
+        FileContentReader real_;
+    };
+    test::EventLog log;
+    Counting reader(log);
+    test::LoggingHost host(log);
+    FindDuplicates(table, MatchOptions{ccSize | ccCRC, true, true}, host, &reader);
+
+    const std::vector<std::string> expectedReads = {
+        "sample a20", "sample b20", "crc a20", "crc b20",  // short files: sample 0 for both, checksums differ
+        "sample c100", "sample d100",                      // told apart by the sample alone
+        "sample e100", "crc c100", "crc e100",             // same sample, checksums differ
+        "sample f100", "crc f100",                         // same as c100: a group
+    };
+    std::vector<std::string> inOrder;
+    for (const std::string& e : log.Events)
+        if (e.rfind("sample ", 0) == 0 || e.rfind("crc ", 0) == 0)
+            inOrder.push_back(e);
+    EXPECT_EQ(inOrder, expectedReads);
+    ASSERT_EQ(host.Rows.size(), 2u);
+    EXPECT_EQ(host.Rows[0].Name, "c100");
+    EXPECT_EQ(host.Rows[1].Name, "f100");
+    // The CRC text is that of the content, upper-case hex.
+    char expected[9];
+    std::snprintf(expected, sizeof expected, "%08X", table.Files[2].CRC);
+    EXPECT_EQ(host.Rows[0].CrcText, expected);
+    // Every content computation is announced with its own status text and message step.
+    EXPECT_EQ(Matching(log.Events, "status " + std::string(kStatusCrcPrefix)).size(), inOrder.size());
+}
+
+TEST(FindDuplicates, UnreadableReferenceIsRetriedByLaterCandidates)
+{
+    // R fails its first sample read: candidate X is passed over, Y retries R and matches it.
+    // X stays unlisted and becomes a reference itself, matching Z.
+    FileTable table = MakeTable({{"/d/", "R", 1}, {"/d/", "X", 1}, {"/d/", "Y", 1}, {"/d/", "Z", 1},
+                                 {"/d/", "U", 1}, {"/d/", "V", 1}});
+    test::EventLog log;
+    test::LoggingHost host(log);
+    test::FakeContent same{7, 70, 0, 0};
+    test::FakeContent failOnce = same;
+    failOnce.SampleFailures = 1;
+    test::FakeContent other{7, 71, 0, 0};
+    test::FakeContent neverReadable = same;
+    neverReadable.CrcFailures = -1;
+    test::FakeReader reader(log, {{"/d/R", failOnce}, {"/d/X", other}, {"/d/Y", same}, {"/d/Z", other},
+                                  {"/d/U", neverReadable}, {"/d/V", same}});
+    FindDuplicates(table, MatchOptions{ccSize | ccCRC, true, true}, host, &reader);
+    EXPECT_EQ(RowsOf(host), (std::vector<std::string>{"/d/R 1", "/d/Y 1", "/d/V 1", "/d/X 0", "/d/Z 0"}));
+    // U failed its checksum once, as a candidate of R, and was never offered again.
+    EXPECT_EQ(Matching(log.Events, "crc /d/U"), std::vector<std::string>{"crc /d/U failed"});
+    EXPECT_EQ(table.Files[4].State & fiListed, fiListed);
+    EXPECT_EQ(Matching(log.Events, "sample /d/R"),
+              (std::vector<std::string>{"sample /d/R failed", "sample /d/R ok"}));
+}
+
+TEST(FindDuplicates, RowCarriesTheRecordsValues)
+{
+    FileTable table = MakeTable({{"/x/", "one", 12, 0x5A1B2C3Du}, {"/y/", "two", 12, 0x5A1B2C3Du}});
+    table.Files[0].Dev = 3;
+    table.Files[0].Ino = 44;
+    table.Files[0].MtimeNs = 555;
+    test::EventLog log;
+    test::LoggingHost host(log);
+    FindDuplicates(table, MatchOptions{ccSize | ccDate, true, false}, host, nullptr);
+    ASSERT_EQ(host.Rows.size(), 2u);
+    const ResultRow& r = host.Rows[0];
+    EXPECT_EQ(r.Name, "one");
+    EXPECT_EQ(r.Folder, "/x/");
+    EXPECT_EQ(r.Size, 12);
+    EXPECT_EQ(r.DateText, DosTimeText(0x5A1B2C3Du));
+    EXPECT_EQ(r.CrcText, "");
+    EXPECT_EQ(r.Parity, 1);
+    EXPECT_FALSE(r.Checked);
+    EXPECT_EQ(r.Dev, 3u);
+    EXPECT_EQ(r.Ino, 44u);
+    EXPECT_EQ(r.MtimeNs, 555);
+    // Two files: maximum 1, one step, ending at 100%; detailed status names each reference.
+    EXPECT_EQ(Matching(log.Events, "percent"), (std::vector<std::string>{"percent 0%", "percent 100%"}));
+    EXPECT_EQ(Matching(log.Events, "status"),
+              std::vector<std::string>{"status " + std::string(kStatusComparePrefix) + "\t\t<2>/x/one"});
+}
+
+TEST(FindDuplicates, AbortWhileAGroupIsEmittedKeepsTheRowsSoFar)
+{
+    AbortReset reset;
+    FileTable table = MakeTable({{"/d/", "A", 1}, {"/d/", "B", 1}, {"/d/", "C", 1}, {"/d/", "D", 1},
+                                 {"/d/", "E", 2}, {"/d/", "F", 2}});
+    test::EventLog log;
+    test::LoggingHost host(log);
+    // Message steps: 1 reference A, 2 row A, 3 row B -> Cancel confirmed there.
+    host.AbortAtMessageStep = 3;
+    FindDuplicates(table, MatchOptions{ccSize, true, false}, host, nullptr);
+    EXPECT_EQ(RowsOf(host), (std::vector<std::string>{"/d/A 1", "/d/B 1"}));
+    EXPECT_EQ(Matching(log.Events, "percent"), (std::vector<std::string>{"percent 0%", "percent 20%"}));
+}
+
+}  // namespace
+}  // namespace qx
