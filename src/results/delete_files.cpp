@@ -32,24 +32,25 @@ std::string FormatText(const char* format, ...)
     return text;
 }
 
-FileRunOutcome DeleteCheckedFiles(std::vector<ResultRow>& rows, FileOpsUi& ui, FileOps& ops,
+FileRunOutcome DeleteCheckedFiles(ResultList& list, FileOpsUi& ui, FileOps& ops,
                                   const std::vector<std::string>& systemFolders)
 {
     FileRunOutcome outcome;
-    if (FindFullyCheckedGroup(rows, ui) && ui.Notice(kMsgDeleteAllCopies, NoticeKind::Question) != Reply::Yes)
+    if (FindFullyCheckedGroup(list.Rows(), ui) && ui.Notice(kMsgDeleteAllCopies, NoticeKind::Question) != Reply::Yes)
         return outcome;
 
-    const CheckedTotals totals = CountChecked(rows);
-    if (totals.Count == 0) {
+    list.RecountChecked();
+    const std::uint32_t checkedCount = list.CheckedCount();
+    if (checkedCount == 0) {
         ui.Notice(kMsgDeleteNothingChecked, NoticeKind::Information);
         return outcome;
     }
-    if (ui.Notice(FormatText(kFmtDeleteConfirm, static_cast<unsigned long long>(totals.Count),
-                             static_cast<unsigned long long>(totals.Size >> 10)),
+    if (ui.Notice(FormatText(kFmtDeleteConfirm, static_cast<unsigned long long>(checkedCount),
+                             static_cast<unsigned long long>(list.CheckedSize() >> 10)),
                   NoticeKind::Question) != Reply::Yes)
         return outcome;
 
-    const SystemFolderChoice system = ConfirmSystemFolders(rows, ui, systemFolders);
+    const SystemFolderChoice system = ConfirmSystemFolders(list.Rows(), ui, systemFolders);
     if (!system.Proceed)
         return outcome;
 
@@ -60,12 +61,13 @@ FileRunOutcome DeleteCheckedFiles(std::vector<ResultRow>& rows, FileOpsUi& ui, F
     AbortFlag = false;
     ui.SetStatus(kStatusDeleting);
     ui.SetAnimation(Animation::DeleteFile);
-    ui.SetProgress(0, static_cast<int>(totals.Count));
+    ui.SetProgress(0, static_cast<int>(checkedCount));
 
-    // Deleted rows are dropped after the loop; until then they only carry a
-    // mark (the loop lets no message through, so nobody sees the list
-    // meanwhile, and dropping them one by one would cost time quadratic in
-    // the length of the list).
+    // Deleted rows are dropped together after the loop; until then they
+    // only carry a mark. The loop lets no message through, so nobody sees
+    // the list meanwhile, and dropping them one by one would cost time
+    // quadratic in the length of the list.
+    const std::vector<ResultRow>& rows = list.Rows();
     std::vector<bool> deleted(rows.size(), false);
     bool allDeleted = true;
     std::uint64_t position = 0;
@@ -87,18 +89,15 @@ FileRunOutcome DeleteCheckedFiles(std::vector<ResultRow>& rows, FileOpsUi& ui, F
             ++outcome.Failed;
         }
         ++position;
-        ui.SetProgress(static_cast<int>(position), static_cast<int>(totals.Count));
-        ui.SetPercentText(PercentText(position, totals.Count));
+        ui.SetProgress(static_cast<int>(position), static_cast<int>(checkedCount));
+        ui.SetPercentText(PercentText(position, checkedCount));
     }
 
-    if (outcome.Done > 0) {
-        ui.BeginRowsChange();
-        RemoveRowsKeepingGroups(rows, deleted);
-        ui.EndRowsChange();
-    }
+    if (outcome.Done > 0)
+        RemoveRowsKeepingGroups(list, deleted, ui);
     if (!allDeleted)
         ui.Notice(kMsgSomeNotDeleted, NoticeKind::Warning);
-    RemoveSingleEntries(rows, ui);
+    RemoveSingleEntries(list, ui);
     ui.SetFormState(false);
     return outcome;
 }

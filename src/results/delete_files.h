@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/file_ops.h"
+#include "results/result_list.h"
 #include "results/result_row.h"
 #include "results/safety_checks.h"
 
@@ -46,7 +47,7 @@ std::string FormatText(const char* format, ...) __attribute__((format(printf, 1,
 // The Delete command: the checks and questions, then the delete loop, the
 // summary, the clean-up of single rows, back to idle.
 // `systemFolders` are the folders the system-folder question is about.
-FileRunOutcome DeleteCheckedFiles(std::vector<ResultRow>& rows, FileOpsUi& ui, FileOps& ops,
+FileRunOutcome DeleteCheckedFiles(ResultList& list, FileOpsUi& ui, FileOps& ops,
                                   const std::vector<std::string>& systemFolders);
 
 }  // namespace qx

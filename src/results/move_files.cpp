@@ -38,14 +38,15 @@ bool CheckFreeSpace(const std::string& destination, std::uint64_t checkedSize, b
                      NoticeKind::Question) == Reply::Yes;
 }
 
-FileRunOutcome MoveCheckedFiles(std::vector<ResultRow>& rows, FileOpsUi& ui, FileOps& ops,
+FileRunOutcome MoveCheckedFiles(ResultList& list, FileOpsUi& ui, FileOps& ops,
                                 const std::string& chosen, const SystemFolderChoice& system)
 {
     FileRunOutcome outcome;
     const std::string destination = chosen.back() == '/' ? chosen : chosen + '/';
     bool writeAllowed = false;
-    const CheckedTotals totals = CountChecked(rows);
-    if (!CheckFreeSpace(destination, totals.Size, writeAllowed, ui, ops))
+    list.RecountChecked();
+    const std::uint32_t checkedCount = list.CheckedCount();
+    if (!CheckFreeSpace(destination, list.CheckedSize(), writeAllowed, ui, ops))
         return outcome;
 
     outcome.Ran = true;
@@ -53,20 +54,19 @@ FileRunOutcome MoveCheckedFiles(std::vector<ResultRow>& rows, FileOpsUi& ui, Fil
     AbortFlag = false;  // as on entering the busy state, whoever drives this
     ui.SetStatus(FormatText(kFmtStatusMoving, chosen.c_str()));
     ui.SetAnimation(Animation::CopyFiles);
-    ui.SetProgress(0, static_cast<int>(totals.Count));
+    ui.SetProgress(0, static_cast<int>(checkedCount));
 
     // Moved rows carry a mark until they are dropped together; before any
     // box inside the loop they are dropped, so that the list the box shows
     // over is the true one.
+    const std::vector<ResultRow>& rows = list.Rows();
     std::vector<bool> moved(rows.size(), false);
     std::size_t pending = 0;
     std::size_t i = 0;
     auto dropMoved = [&] {
         if (pending == 0)
             return;
-        ui.BeginRowsChange();
-        RemoveRowsKeepingGroups(rows, moved);
-        ui.EndRowsChange();
+        RemoveRowsKeepingGroups(list, moved, ui);
         i -= pending;
         pending = 0;
         moved.assign(rows.size(), false);
@@ -112,7 +112,8 @@ FileRunOutcome MoveCheckedFiles(std::vector<ResultRow>& rows, FileOpsUi& ui, Fil
                 break;
             case kErrDiskFull: {
                 dropMoved();
-                const std::uint64_t left = CountChecked(rows).Size;
+                list.RecountChecked();
+                const std::uint64_t left = list.CheckedSize();
                 ui.Notice(FormatText(kFmtDiskFull, static_cast<unsigned long long>(left >> 10)),
                           NoticeKind::Error);
                 AbortFlag = true;
@@ -123,35 +124,35 @@ FileRunOutcome MoveCheckedFiles(std::vector<ResultRow>& rows, FileOpsUi& ui, Fil
             }
         }
         ++position;
-        ui.SetProgress(static_cast<int>(position), static_cast<int>(totals.Count));
-        ui.SetPercentText(PercentText(position, totals.Count));
+        ui.SetProgress(static_cast<int>(position), static_cast<int>(checkedCount));
+        ui.SetPercentText(PercentText(position, checkedCount));
     }
     dropMoved();
 
     if (!allMoved)
         ui.Notice(kMsgSomeNotMoved, NoticeKind::Warning);
-    RemoveSingleEntries(rows, ui);
+    RemoveSingleEntries(list, ui);
     ui.SetFormState(false);
     return outcome;
 }
 
-FileRunOutcome MoveCommand(std::vector<ResultRow>& rows, FileOpsUi& ui, FileOps& ops,
+FileRunOutcome MoveCommand(ResultList& list, FileOpsUi& ui, FileOps& ops,
                            const std::vector<std::string>& systemFolders)
 {
-    if (FindFullyCheckedGroup(rows, ui) && ui.Notice(kMsgMoveAllCopies, NoticeKind::Question) != Reply::Yes)
+    if (FindFullyCheckedGroup(list.Rows(), ui) && ui.Notice(kMsgMoveAllCopies, NoticeKind::Question) != Reply::Yes)
         return {};
 
-    const CheckedTotals totals = CountChecked(rows);
-    if (totals.Count == 0) {
+    list.RecountChecked();
+    if (list.CheckedCount() == 0) {
         ui.Notice(kMsgMoveNothingChecked, NoticeKind::Information);
         return {};
     }
-    if (ui.Notice(FormatText(kFmtMoveConfirm, static_cast<unsigned long long>(totals.Count),
-                             static_cast<unsigned long long>(totals.Size >> 10)),
+    if (ui.Notice(FormatText(kFmtMoveConfirm, static_cast<unsigned long long>(list.CheckedCount()),
+                             static_cast<unsigned long long>(list.CheckedSize() >> 10)),
                   NoticeKind::Question) != Reply::Yes)
         return {};
 
-    const SystemFolderChoice system = ConfirmSystemFolders(rows, ui, systemFolders);
+    const SystemFolderChoice system = ConfirmSystemFolders(list.Rows(), ui, systemFolders);
     if (!system.Proceed)
         return {};
 
@@ -164,7 +165,7 @@ FileRunOutcome MoveCommand(std::vector<ResultRow>& rows, FileOpsUi& ui, FileOps&
         ui.Notice(kMsgInvalidFolder, NoticeKind::Error);
         return {};
     }
-    return MoveCheckedFiles(rows, ui, ops, *chosen, system);
+    return MoveCheckedFiles(list, ui, ops, *chosen, system);
 }
 
 }  // namespace qx

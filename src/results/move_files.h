@@ -9,6 +9,7 @@
 
 #include "platform/file_ops.h"
 #include "results/delete_files.h"
+#include "results/result_list.h"
 #include "results/result_row.h"
 #include "results/safety_checks.h"
 
@@ -59,11 +60,11 @@ bool CheckFreeSpace(const std::string& destination, std::uint64_t checkedSize, b
 
 // The move into `chosen` (as the folder dialog gave it) once every question
 // before it has been answered.
-FileRunOutcome MoveCheckedFiles(std::vector<ResultRow>& rows, FileOpsUi& ui, FileOps& ops,
+FileRunOutcome MoveCheckedFiles(ResultList& list, FileOpsUi& ui, FileOps& ops,
                                 const std::string& chosen, const SystemFolderChoice& system);
 
 // The Move command: the checks and questions, the destination, then the move.
-FileRunOutcome MoveCommand(std::vector<ResultRow>& rows, FileOpsUi& ui, FileOps& ops,
+FileRunOutcome MoveCommand(ResultList& list, FileOpsUi& ui, FileOps& ops,
                            const std::vector<std::string>& systemFolders);
 
 }  // namespace qx

@@ -5,18 +5,6 @@
 
 namespace qx {
 
-CheckedTotals CountChecked(const std::vector<ResultRow>& rows)
-{
-    CheckedTotals totals;
-    for (const ResultRow& row : rows) {
-        if (row.Checked) {
-            ++totals.Count;
-            totals.Size += static_cast<std::uint64_t>(row.Size);
-        }
-    }
-    return totals;
-}
-
 std::optional<std::size_t> FindFullyCheckedGroup(const std::vector<ResultRow>& rows)
 {
     if (rows.size() < 2)

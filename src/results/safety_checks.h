@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "results/result_list.h"
 #include "results/result_row.h"
 #include "search/search_host.h"
 
@@ -35,22 +36,19 @@ public:
     virtual void SetFormState(bool /*busy*/) {}
     // The busy cursor (arrow with hourglass) on or back to the default.
     virtual void SetBusyCursor(bool /*on*/) {}
-    // Rows are about to be removed or re-coloured / have been: the list
-    // stops painting them in between and is repainted as a whole after.
+    // Repainting of the rows suspended / resumed with the whole list
+    // repainted.
     virtual void BeginRowsChange() {}
     virtual void EndRowsChange() {}
+    // Removes rows of the list; the window does it through its list model so
+    // that the view hears of it. `indices` are in increasing order.
+    virtual void RemoveRows(ResultList& list, std::vector<std::size_t> indices) { list.RemoveRows(std::move(indices)); }
+    // Group parities of rows have changed.
+    virtual void RowsRecoloured() {}
     // The destination folder dialog of the move: nothing when cancelled, an
     // empty text when the choice is no file-system folder.
     virtual std::optional<std::string> ChooseDestination() { return std::nullopt; }
 };
-
-// Count and total size of the checked rows (the size in 64 bits, so that
-// 4 GiB and more are not shown wrapped).
-struct CheckedTotals {
-    std::uint64_t Count = 0;
-    std::uint64_t Size = 0;
-};
-CheckedTotals CountChecked(const std::vector<ResultRow>& rows);
 
 // The first row of the first group whose rows are all checked. A checked
 // single row at the very end of the list is not looked at.

@@ -2,36 +2,51 @@
 
 namespace qx {
 
-void RemoveRowsKeepingGroups(std::vector<ResultRow>& rows, const std::vector<bool>& remove)
+void RemoveRowsKeepingGroups(ResultList& list, const std::vector<bool>& remove, FileOpsUi& ui)
 {
-    std::size_t kept = 0;
-    std::size_t group = 0;           // group number of the row being looked at
-    std::size_t lastKeptGroup = 0;   // group number of the last row kept
-    std::uint8_t parity = 0;         // parity given to that group
+    const std::vector<ResultRow>& rows = list.Rows();
+    std::vector<std::size_t> doomed;
+    bool recoloured = false;
+    bool anyKept = false;
+    std::size_t group = 0;          // group number of the row looked at
+    std::size_t lastKeptGroup = 0;  // group number of the last row kept
+    std::uint8_t parity = 0;        // parity given to that group
+    std::uint8_t previous = 0;      // parity the row before had on entry
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        if (i > 0 && rows[i].Parity != rows[i - 1].Parity)
+        // Rows before this one may have been given a new parity already:
+        // group boundaries come from the parities as they were.
+        const std::uint8_t original = rows[i].Parity;
+        if (i > 0 && original != previous)
             ++group;
-        if (remove[i])
+        previous = original;
+        if (remove[i]) {
+            doomed.push_back(i);
             continue;
-        if (kept == 0)
+        }
+        if (!anyKept)
             parity = rows[i].Parity;
         else if (group != lastKeptGroup)
             parity ^= 1;
+        anyKept = true;
         lastKeptGroup = group;
-        if (kept != i)
-            rows[kept] = std::move(rows[i]);
-        rows[kept].Parity = parity;
-        ++kept;
+        if (rows[i].Parity != parity) {
+            list.SetParity(i, parity);
+            recoloured = true;
+        }
     }
-    rows.resize(kept);
+    if (!doomed.empty())
+        ui.RemoveRows(list, std::move(doomed));
+    if (recoloured)
+        ui.RowsRecoloured();
 }
 
-void RemoveSingleEntries(std::vector<ResultRow>& rows, FileOpsUi& ui)
+void RemoveSingleEntries(ResultList& list, FileOpsUi& ui)
 {
     ui.SetStatus(kStatusLookingForSingles);
-    if (rows.empty())
+    if (list.Empty())
         return;
 
+    const std::vector<ResultRow>& rows = list.Rows();
     std::vector<bool> single(rows.size(), false);
     bool any = false;
     for (std::size_t start = 0; start < rows.size();) {
@@ -53,7 +68,7 @@ void RemoveSingleEntries(std::vector<ResultRow>& rows, FileOpsUi& ui)
     ui.ProcessMessages();
     ui.SetBusyCursor(true);
     ui.BeginRowsChange();
-    RemoveRowsKeepingGroups(rows, single);
+    RemoveRowsKeepingGroups(list, single, ui);
     ui.EndRowsChange();
     ui.SetBusyCursor(false);
 }

@@ -59,7 +59,7 @@ TEST(DeleteFiles, DeletesTheCheckedFilesInTheDesignedOrder)
     FakeUi ui;
     ui.replies = {Reply::Yes, Reply::Yes};  // confirm, then remove the single rows
     RealFileOps ops;
-    FileRunOutcome out = DeleteCheckedFiles(disk.rows, ui, ops, {"/usr"});
+    FileRunOutcome out = test::DeleteRows(disk.rows, ui, ops, {"/usr"});
 
     EXPECT_TRUE(out.Ran);
     EXPECT_EQ(out.Done, 3u);
@@ -101,7 +101,7 @@ TEST(DeleteFiles, StopsBeforeTouchingAnything)
         FakeUi ui;
         ui.replies.assign(c.replies.begin(), c.replies.end());
         FakeFileOps ops;
-        FileRunOutcome out = DeleteCheckedFiles(rows, ui, ops, {"/usr"});
+        FileRunOutcome out = test::DeleteRows(rows, ui, ops, {"/usr"});
         EXPECT_FALSE(out.Ran) << c.name;
         EXPECT_TRUE(ops.calls.empty()) << c.name;
         EXPECT_EQ(Picture(rows), before) << c.name;
@@ -116,7 +116,7 @@ TEST(DeleteFiles, EveryCopyCheckedAndYesDeletesTheWholeGroup)
     FakeUi ui;
     ui.replies = {Reply::Yes, Reply::Yes};
     FakeFileOps ops;
-    DeleteCheckedFiles(rows, ui, ops, {});
+    test::DeleteRows(rows, ui, ops, {});
     EXPECT_TRUE(ui.Saw("reveal:2"));
     // A and C stay two groups.
     EXPECT_EQ(Picture(rows), "a1 a2 | c1 c2");
@@ -130,7 +130,7 @@ TEST(DeleteFiles, FailuresKeepTheirRowsAndWarnOnce)
     FakeFileOps ops;
     ops.failDelete["/data/b2"] = EACCES;
     ops.failDelete["/data/d2"] = kChangedSinceListed;
-    FileRunOutcome out = DeleteCheckedFiles(rows, ui, ops, {});
+    FileRunOutcome out = test::DeleteRows(rows, ui, ops, {});
     EXPECT_EQ(out.Done, 2u);
     EXPECT_EQ(out.Failed, 2u);
     EXPECT_EQ(Picture(rows), "b1 b2* | d1 d2*");  // a1, c1 alone: removed on Yes
@@ -146,7 +146,7 @@ TEST(DeleteFiles, SkippedSystemRowsStayCheckedAndDoNotMoveTheBar)
     FakeUi ui;
     ui.replies = {Reply::Yes, Reply::Yes, Reply::No};  // confirm, skip them, keep single rows
     FakeFileOps ops;
-    FileRunOutcome out = DeleteCheckedFiles(rows, ui, ops, {"/usr"});
+    FileRunOutcome out = test::DeleteRows(rows, ui, ops, {"/usr"});
     EXPECT_EQ(out.Skipped, 1u);
     EXPECT_EQ(ops.calls, (std::vector<std::string>{"delete /data/a2", "delete /data/c2"}));
     EXPECT_EQ(Picture(rows), "a1 | b1 b2* | c1");
@@ -164,7 +164,7 @@ TEST(DeleteFiles, SystemFolderAnswerNoDeletesThemToo)
     FakeUi ui;
     ui.replies = {Reply::Yes, Reply::No};
     FakeFileOps ops;
-    DeleteCheckedFiles(rows, ui, ops, {"/usr", "/opt"});
+    test::DeleteRows(rows, ui, ops, {"/usr", "/opt"});
     EXPECT_EQ(ops.calls, (std::vector<std::string>{"delete /opt/x/a2"}));
 }
 
@@ -181,7 +181,7 @@ TEST(DeleteFiles, AFileChangedSinceTheSearchIsLeftAlone)
     FakeUi ui;
     ui.replies = {Reply::Yes, Reply::No};
     RealFileOps ops;
-    FileRunOutcome out = DeleteCheckedFiles(disk.rows, ui, ops, {});
+    FileRunOutcome out = test::DeleteRows(disk.rows, ui, ops, {});
     EXPECT_EQ(out.Done, 1u);
     EXPECT_FALSE(Exists(disk.files[1]));
     EXPECT_TRUE(Exists(disk.files[3]));
@@ -201,7 +201,7 @@ TEST(DeleteFiles, ReadOnlyFileIsDeleted)
     FakeUi ui;
     ui.replies = {Reply::Yes, Reply::No};
     RealFileOps ops;
-    DeleteCheckedFiles(rows, ui, ops, {});
+    test::DeleteRows(rows, ui, ops, {});
     if (::geteuid() == 0) {
         EXPECT_FALSE(Exists(ro));
     }

@@ -39,7 +39,7 @@ TEST(DeleteSingleEntries, RemovingRowsKeepsGroupsApart)
     };
     for (const Case& c : cases) {
         auto rows = RowsFromPicture(c.picture);
-        RemoveRowsKeepingGroups(rows, Marks(rows, c.remove));
+        test::RemoveRowsKeepingGroups(rows, Marks(rows, c.remove));
         EXPECT_EQ(Picture(rows), c.expected);
         std::vector<int> parities;
         for (const ResultRow& r : rows)
@@ -68,7 +68,7 @@ TEST(DeleteSingleEntries, CleanUpCases)
         auto rows = RowsFromPicture(c.picture);
         FakeUi ui;
         ui.replies.push_back(c.reply);
-        RemoveSingleEntries(rows, ui);
+        test::RemoveSingleRows(rows, ui);
         EXPECT_EQ(Picture(rows), c.expected) << c.name;
         EXPECT_EQ(ui.questions.size(), c.asked ? 1u : 0u) << c.name;
         if (c.asked) {
@@ -93,7 +93,7 @@ TEST(DeleteSingleEntries, GroupsAlternateAfterTheCleanUp)
     auto rows = RowsFromPicture({"aaa", "b", "c", "dd"});
     FakeUi ui;
     ui.replies.push_back(Reply::Yes);
-    RemoveSingleEntries(rows, ui);
+    test::RemoveSingleRows(rows, ui);
     ASSERT_EQ(rows.size(), 5u);
     EXPECT_EQ(rows[0].Parity, 1);
     EXPECT_EQ(rows[3].Parity, 0);

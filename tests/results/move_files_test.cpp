@@ -73,7 +73,7 @@ TEST(MoveFiles, MovesKeepingTheFolderPathBelowTheDestination)
     ui.replies = {Reply::Yes, Reply::Yes};
     ui.destination = dest;
     RealFileOps ops;
-    FileRunOutcome out = MoveCommand(rows, ui, ops, {"/usr"});
+    FileRunOutcome out = test::MoveRows(rows, ui, ops, {"/usr"});
 
     EXPECT_EQ(out.Done, 1u);
     std::string target = dest + dup;  // dup is absolute: "/tmp/.../src/old/rock/a.mp3"
@@ -99,7 +99,7 @@ TEST(MoveFiles, NeverReplacesAnExistingFile)
     ui.replies = {Reply::Yes};
     ui.destination = dest;
     RealFileOps ops;
-    MoveCommand(rows, ui, ops, {});
+    test::MoveRows(rows, ui, ops, {});
     EXPECT_EQ(Content(existing), "old");
     EXPECT_EQ(Content(src), "new");
     EXPECT_EQ(Picture(rows), "a.txt a.txt*");
@@ -133,7 +133,7 @@ TEST(MoveFiles, StopsBeforeTouchingAnything)
         ui.replies.assign(c.replies.begin(), c.replies.end());
         ui.destination = c.destination;
         FakeFileOps ops;
-        FileRunOutcome out = MoveCommand(rows, ui, ops, {"/usr"});
+        FileRunOutcome out = test::MoveRows(rows, ui, ops, {"/usr"});
         EXPECT_FALSE(out.Ran) << c.name;
         EXPECT_TRUE(ops.calls.empty()) << c.name;
         EXPECT_EQ(Picture(rows), before) << c.name;
@@ -187,7 +187,7 @@ TEST(MoveFiles, FreeSpaceNoStopsBeforeTheBusyState)
     ui.destination = "/dest";
     FakeFileOps ops;
     ops.available = 1024;
-    MoveCommand(rows, ui, ops, {});
+    test::MoveRows(rows, ui, ops, {});
     EXPECT_TRUE(ops.calls.empty());
     EXPECT_FALSE(ui.Saw("busy"));
     EXPECT_EQ(Picture(rows), "a1 a2*");
@@ -203,7 +203,7 @@ TEST(MoveFiles, NoWriteAccessYesInTheFreeSpaceCheckIsNotAskedAgain)
     ops.available = 0;
     ops.failMove["/data/a2"] = EACCES;
     ops.failMove["/data/b2"] = EROFS;
-    MoveCommand(rows, ui, ops, {});
+    test::MoveRows(rows, ui, ops, {});
     EXPECT_EQ(ui.Boxes(), (std::vector<std::string>{"box1:" + ConfirmText(2, 2), "box1:" + std::string(kMsgNoWriteAccess),
                                                     "box2:" + std::string(kMsgSomeNotMoved)}));
 }
@@ -266,7 +266,7 @@ TEST(MoveFiles, FailureCodes)
         ops.failMove = c.failMove;
         ops.failFolder = c.failFolder;
         AbortFlag = false;
-        MoveCommand(rows, ui, ops, {});
+        test::MoveRows(rows, ui, ops, {});
 
         std::vector<std::string> moved;
         for (const std::string& call : ops.calls)
@@ -288,7 +288,7 @@ TEST(MoveFiles, DiskFullFigureCountsTheRowsLeft)
 {
     // 3 checked rows of 3 kB; the second fails with disk full: the first has
     // gone, 6 kB are still checked.
-    auto rows = RowsFromPicture({"aA", "bB", "cC"}, 3072);
+    ResultList list = test::ToList(RowsFromPicture({"aA", "bB", "cC"}, 3072));
     FakeUi ui;
     ui.replies = {Reply::Yes};
     ui.destination = "/dest";
@@ -296,11 +296,11 @@ TEST(MoveFiles, DiskFullFigureCountsTheRowsLeft)
     ops.available = std::uint64_t{1} << 40;
     ops.failMove["/data/b2"] = ENOSPC;
     std::string listAtTheBox;
-    ui.onNotice = [&] { listAtTheBox = Picture(rows); };
-    MoveCommand(rows, ui, ops, {});
+    ui.onNotice = [&] { listAtTheBox = Picture(list.Rows()); };
+    MoveCommand(list, ui, ops, {});
     EXPECT_EQ(ui.Boxes()[1], "box0:" + FormatText(kFmtDiskFull, 6ULL));
     // The moved row had already left the list when the box came.
-    EXPECT_NE(listAtTheBox.find("a1 | b1 b2*"), std::string::npos);
+    EXPECT_EQ(listAtTheBox.find("a1 | b1 b2*"), 0u);
     AbortFlag = false;
 }
 
@@ -312,7 +312,7 @@ TEST(MoveFiles, PercentAfterEachFile)
     ui.replies = {Reply::Yes, Reply::Yes};
     ui.destination = "/dest";
     FakeFileOps ops;
-    MoveCommand(rows, ui, ops, {"/usr"});
+    test::MoveRows(rows, ui, ops, {"/usr"});
     EXPECT_EQ(ui.percents, (std::vector<std::string>{"33%", "66%"}));
     EXPECT_EQ(ops.calls, (std::vector<std::string>{"mkdir /dest/data/", "move /data/a2 -> /dest/data/a2",
                                                    "mkdir /dest/data/", "move /data/c2 -> /dest/data/c2"}));

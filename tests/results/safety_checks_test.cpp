@@ -137,13 +137,5 @@ TEST(SafetySystemFolders, AnswerPaths)
     }
 }
 
-TEST(SafetyCountChecked, SixtyFourBitTotal)
-{
-    auto rows = RowsFromPicture({"AA", "Ab"}, std::int64_t{2} << 30);
-    CheckedTotals t = CountChecked(rows);
-    EXPECT_EQ(t.Count, 3u);
-    EXPECT_EQ(t.Size, std::uint64_t{6} << 30);  // not wrapped at 4 GiB
-}
-
 }  // namespace
 }  // namespace qx

@@ -13,7 +13,11 @@
 #include <vector>
 
 #include "platform/file_ops.h"
+#include "results/delete_files.h"
+#include "results/move_files.h"
+#include "results/result_list.h"
 #include "results/result_row.h"
+#include "results/single_entries.h"
 #include "results/safety_checks.h"
 
 namespace qx::test {
@@ -177,6 +181,43 @@ inline std::string Picture(const std::vector<ResultRow>& rows)
         out += rows[i].Name + (rows[i].Checked ? "*" : "");
     }
     return out;
+}
+
+// The commands run on a list made of `rows`; `rows` becomes the list after.
+inline ResultList ToList(const std::vector<ResultRow>& rows)
+{
+    ResultList list;
+    list.Append(std::vector<ResultRow>(rows));
+    return list;
+}
+inline FileRunOutcome DeleteRows(std::vector<ResultRow>& rows, FileOpsUi& ui, FileOps& ops,
+                                 const std::vector<std::string>& systemFolders)
+{
+    ResultList list = ToList(rows);
+    FileRunOutcome out = DeleteCheckedFiles(list, ui, ops, systemFolders);
+    rows = list.Rows();
+    return out;
+}
+inline FileRunOutcome MoveRows(std::vector<ResultRow>& rows, FileOpsUi& ui, FileOps& ops,
+                               const std::vector<std::string>& systemFolders)
+{
+    ResultList list = ToList(rows);
+    FileRunOutcome out = MoveCommand(list, ui, ops, systemFolders);
+    rows = list.Rows();
+    return out;
+}
+inline void RemoveSingleRows(std::vector<ResultRow>& rows, FileOpsUi& ui)
+{
+    ResultList list = ToList(rows);
+    RemoveSingleEntries(list, ui);
+    rows = list.Rows();
+}
+inline void RemoveRowsKeepingGroups(std::vector<ResultRow>& rows, const std::vector<bool>& remove)
+{
+    ResultList list = ToList(rows);
+    FakeUi ui;
+    qx::RemoveRowsKeepingGroups(list, remove, ui);
+    rows = list.Rows();
 }
 
 }  // namespace qx::test
