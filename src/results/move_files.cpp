@@ -42,6 +42,8 @@ FileRunOutcome MoveCheckedFiles(ResultList& list, FileOpsUi& ui, FileOps& ops,
                                 const std::string& chosen, const SystemFolderChoice& system)
 {
     FileRunOutcome outcome;
+    if (chosen.empty())
+        return outcome;
     const std::string destination = chosen.back() == '/' ? chosen : chosen + '/';
     bool writeAllowed = false;
     list.RecountChecked();

@@ -166,6 +166,14 @@ TEST(FileOpsMove, WithinOneFileSystem)
     EXPECT_EQ(ops.MoveListed(src2, dangling, IdentityOf(src2)), EEXIST);
     EXPECT_EQ(Content(src2), "new");
 
+    // Onto itself (the root as destination of a file in the root's own
+    // path): refused as an existing target, the file stays.
+    EXPECT_EQ(ops.MoveListed(src2, src2, IdentityOf(src2)), EEXIST);
+    EXPECT_EQ(Content(src2), "new");
+    RealFileOps copying(RealFileOps::Options{.UnnamedTemp = true, .AlwaysCopy = true, .Fault = {}});
+    EXPECT_EQ(copying.MoveListed(src2, src2, IdentityOf(src2)), EEXIST);
+    EXPECT_EQ(Content(src2), "new");
+
     // Changed since listed.
     FileIdentity stale = IdentityOf(src2);
     stale.Size += 1;
