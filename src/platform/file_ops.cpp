@@ -237,6 +237,7 @@ int RealFileOps::CopyAcross(const std::string& from, const std::string& to, cons
     if (::lstat(to.c_str(), &targetStat) == 0)
         return EEXIST;
 
+    CleanStaleTemps(targetFolder);
     if (int err = Fault(FileStep::CreateTemp))
         return err;
     Fd tmp;
@@ -246,7 +247,6 @@ int RealFileOps::CopyAcross(const std::string& from, const std::string& to, cons
     if (tmp.fd < 0) {
         if (options_.UnnamedTemp && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
             return errno;
-        CleanStaleTemps(targetFolder);
         tempPath = targetFolder + (targetFolder == "/" ? "" : "/") + kTempPrefix +
                    std::to_string(::getpid()) + "-XXXXXX";
         tmp.fd = ::mkostemp(tempPath.data(), O_CLOEXEC);

@@ -29,11 +29,14 @@ struct FileIdentity {
 // that was listed.
 inline constexpr int kChangedSinceListed = ESTALE;
 
-// Temporary files of a copy across file systems, when the target file
-// system cannot make an unnamed one, are named
+// A copy across file systems goes through an unnamed temporary file
+// (O_TMPFILE) that gets its name only once it is complete and on disk: if
+// the process dies, nothing is left. Where the target file system cannot
+// make unnamed files, the temporary file is named
 //   .quorvix-move-<pid>-<6 random characters>
-// in the target folder. One left behind by a process that no longer runs is
-// removed by the next move into that folder.
+// in the target folder. One left behind by a process that no longer runs
+// (killed in the middle of a copy) is removed by the next copy into that
+// folder; files of running processes and any other names are left alone.
 inline constexpr const char* kTempPrefix = ".quorvix-move-";
 
 // Whether `name` is such a temporary file name; gives the creator's pid.
