@@ -22,7 +22,7 @@ namespace {
 // it is still in the cache; one 32 MiB read followed by one 32 MiB checksum
 // pass would stream the data through main memory twice. The block (what the
 // abort test and the short-read rule see) stays 32 MiB.
-constexpr std::size_t kReadPiece = 1u * 1024u * 1024u;
+constexpr std::size_t kReadPiece = 256u * 1024u;
 
 class FileHandle {
 public:
@@ -76,6 +76,22 @@ bool ReadExactly(int fd, unsigned char* buffer, std::size_t length, std::int64_t
     return true;
 }
 
+// Reads up to `length` bytes at `offset`; returns how many arrived (fewer
+// only at the end of the file or on an error).
+std::size_t ReadUpTo(int fd, unsigned char* buffer, std::size_t length, std::int64_t offset)
+{
+    std::size_t done = 0;
+    while (done < length) {
+        ssize_t got = ::pread(fd, buffer + done, length - done, offset + static_cast<std::int64_t>(done));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            break;
+        done += static_cast<std::size_t>(got);
+    }
+    return done;
+}
+
 // One reusable piece buffer per thread: allocating and faulting in fresh
 // memory for every file costs more than the checksum of a small file.
 unsigned char* PieceBuffer()
@@ -93,7 +109,9 @@ void CRC32Update(std::uint32_t& crc, const void* data, std::size_t length)
     crc = ~static_cast<std::uint32_t>(libdeflate_crc32(~crc, data, length));
 }
 
-bool FileCRC32(const std::string& path, std::uint32_t& crc, CrcReadStats* stats)
+namespace {
+
+bool ChecksumFile(const std::string& path, std::uint32_t& crc, CrcReadStats* stats, const std::atomic<bool>* stop)
 {
     std::int64_t size = 0;
     int fd = OpenRegular(path, size);
@@ -125,9 +143,56 @@ bool FileCRC32(const std::string& path, std::uint32_t& crc, CrcReadStats* stats)
             stats->LastBlockSize = blockLength;
         }
         remaining -= block;
-    } while (remaining > 0 && readOk && !AbortFlag.load(std::memory_order_relaxed));
+    } while (remaining > 0 && readOk && !AbortFlag.load(std::memory_order_relaxed) &&
+             !(stop && stop->load(std::memory_order_relaxed)));
     crc = ~crc;
-    return readOk && !AbortFlag.load(std::memory_order_relaxed);
+    return readOk && !AbortFlag.load(std::memory_order_relaxed) && !(stop && stop->load(std::memory_order_relaxed));
+}
+
+}  // namespace
+
+bool FileCRC32(const std::string& path, std::uint32_t& crc, CrcReadStats* stats)
+{
+    return ChecksumFile(path, crc, stats, nullptr);
+}
+
+bool FileCRC32(const std::string& path, std::uint32_t& crc, const std::atomic<bool>& stop)
+{
+    return ChecksumFile(path, crc, nullptr, &stop);
+}
+
+Fingerprints FileFingerprints(const std::string& path, std::size_t wholeLimit)
+{
+    Fingerprints result;
+    std::int64_t size = 0;
+    int fd = OpenRegular(path, size);
+    if (fd < 0)
+        return result;
+    FileHandle file(fd);
+    result.Size = size;
+    const std::int64_t samplePos = size / 2 - 2;
+    if (size > static_cast<std::int64_t>(std::min(wholeLimit, kReadPiece))) {
+        unsigned char bytes[4];
+        result.SampleOk = ReadExactly(fd, bytes, sizeof bytes, samplePos);
+        if (result.SampleOk)
+            std::memcpy(&result.Sample, bytes, sizeof result.Sample);
+        return result;
+    }
+    unsigned char* buffer = PieceBuffer();
+    const std::size_t length = static_cast<std::size_t>(size);
+    const std::size_t got = ReadUpTo(fd, buffer, length, 0);
+    if (size < kMinSampledSize) {
+        result.SampleOk = true;
+    } else if (got >= static_cast<std::size_t>(samplePos) + 4) {
+        result.SampleOk = true;
+        std::memcpy(&result.Sample, buffer + samplePos, sizeof result.Sample);
+    }
+    result.CrcTried = true;
+    std::uint32_t crc = 0xFFFFFFFFu;
+    CRC32Update(crc, buffer, got);
+    result.Crc = ~crc;
+    result.CrcOk = got == length && !AbortFlag.load(std::memory_order_relaxed);
+    return result;
 }
 
 bool FileSample(const std::string& path, std::uint32_t& sample)

@@ -2,6 +2,7 @@
 // the comparison checks before it reads a file in full.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -30,9 +31,27 @@ struct CrcReadStats {
 // long, the file cannot be opened or is not a regular file, a read fails or
 // comes up short, or AbortFlag is raised (tested after every block).
 bool FileCRC32(const std::string& path, std::uint32_t& crc, CrcReadStats* stats = nullptr);
+// The same, also giving up after a block when `stop` is raised (a read-ahead
+// whose result nobody will ask for any more).
+bool FileCRC32(const std::string& path, std::uint32_t& crc, const std::atomic<bool>& stop);
 
 // The 4 bytes at (size / 2) - 2, in file order, as one 32-bit value; 0 for
 // files shorter than 32 bytes. False (and 0) when the file cannot be read.
 bool FileSample(const std::string& path, std::uint32_t& sample);
+
+// Both fingerprints of a file from one open: the sample as FileSample gives
+// it and, when the file has at most `wholeLimit` bytes (at most 1 MiB), the
+// checksum as FileCRC32 gives it, from a single read of the whole file. For
+// small files the full read costs hardly more than the 4-byte one, and one
+// open instead of two is most of the saving.
+struct Fingerprints {
+    bool SampleOk = false;
+    std::uint32_t Sample = 0;
+    bool CrcTried = false;  // the file was small enough to be read whole
+    bool CrcOk = false;
+    std::uint32_t Crc = 0;
+    std::int64_t Size = -1;  // as the open file reported it; -1 when it could not be opened
+};
+Fingerprints FileFingerprints(const std::string& path, std::size_t wholeLimit);
 
 }  // namespace qx

@@ -2,18 +2,24 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <numeric>
 #include <string>
 #include <vector>
 
 #include "platform/dos_time.h"
 #include "search/abort_flag.h"
-#include "search/content_reader.h"
+#include "search/content_prefetch.h"
+#include "search/crc32.h"
 #include "search/match_lower.h"
 
 namespace qx {
 
 namespace {
+
+// Two readers: the comparison itself mostly waits for them, and the
+// machines this runs on have two cores or more.
+constexpr int kPrefetchThreads = 2;
 
 bool Aborted() { return AbortFlag.load(std::memory_order_relaxed); }
 
@@ -43,7 +49,8 @@ std::string CrcText(std::uint32_t crc)
 // and stops, so that case examines i + 1 directly.
 class Matcher {
 public:
-    Matcher(FileTable& table, const MatchOptions& options, SearchHost& host, ContentReader& reader)
+    // `reader` null: the real files, read ahead on background threads.
+    Matcher(FileTable& table, const MatchOptions& options, SearchHost& host, ContentReader* reader)
         : files_(table.Files), options_(options), host_(host), reader_(reader)
     {
     }
@@ -54,6 +61,8 @@ public:
         if (count < 2)
             return;
         BuildKeyOrder();
+        if (!reader_ && (options_.Criteria & ccCRC))
+            prefetcher_ = std::make_unique<ContentPrefetcher>(files_, BucketsInOrderOfUse(), kPrefetchThreads);
         const int maximum = static_cast<int>(count - 1);
         int position = 0;
         host_.SetProgress(0, maximum);
@@ -135,6 +144,39 @@ private:
         std::iota(skip_.begin(), skip_.end(), std::size_t{1});
     }
 
+    // The runs of equal keys that hold two files or more, in the order in
+    // which the passes reach them: by their first (lowest) table index.
+    std::vector<std::vector<std::size_t>> BucketsInOrderOfUse() const
+    {
+        std::vector<std::vector<std::size_t>> buckets;
+        for (std::size_t p = 0; p < order_.size(); p = bucketEnd_[p]) {
+            if (bucketEnd_[p] - p >= 2)
+                buckets.emplace_back(order_.begin() + static_cast<std::ptrdiff_t>(p),
+                                     order_.begin() + static_cast<std::ptrdiff_t>(bucketEnd_[p]));
+        }
+        std::sort(buckets.begin(), buckets.end(),
+                  [](const auto& a, const auto& b) { return a.front() < b.front(); });
+        return buckets;
+    }
+
+    bool ReadSample(std::size_t k, std::uint32_t& sample)
+    {
+        if (reader_)
+            return reader_->Sample(files_[k], sample);
+        if (prefetcher_)
+            return prefetcher_->Sample(k, sample);
+        return FileSample(files_[k].FullPath(), sample);
+    }
+
+    bool ReadCrc(std::size_t k, std::uint32_t& crc)
+    {
+        if (reader_)
+            return reader_->Crc(files_[k], crc);
+        if (prefetcher_)
+            return prefetcher_->Crc(k, crc);
+        return FileCRC32(files_[k].FullPath(), crc);
+    }
+
     bool Listed(std::size_t p) const { return files_[order_[p]].State & fiListed; }
 
     // First position at or after p whose file is not listed. Listed files
@@ -204,7 +246,7 @@ private:
     {
         TFileInfos& file = files_[k];
         ShowContentStatus(file);
-        const bool ok = reader_.Sample(file, file.Sample);
+        const bool ok = ReadSample(k, file.Sample);
         file.State |= ok ? fiSampleKnown : fiListed;
         return ok;
     }
@@ -213,7 +255,7 @@ private:
     {
         TFileInfos& file = files_[k];
         ShowContentStatus(file);
-        const bool ok = reader_.Crc(file, file.CRC);
+        const bool ok = ReadCrc(k, file.CRC);
         file.State |= ok ? fiCRCKnown : fiListed;
         return ok;
     }
@@ -241,7 +283,8 @@ private:
     std::vector<TFileInfos>& files_;
     const MatchOptions& options_;
     SearchHost& host_;
-    ContentReader& reader_;
+    ContentReader* reader_;
+    std::unique_ptr<ContentPrefetcher> prefetcher_;
 
     bool toggle_ = false;
     bool groupStarted_ = false;
@@ -256,12 +299,7 @@ private:
 
 void FindDuplicates(FileTable& table, const MatchOptions& options, SearchHost& host, ContentReader* reader)
 {
-    if (reader) {
-        Matcher(table, options, host, *reader).Run();
-        return;
-    }
-    FileContentReader files;
-    Matcher(table, options, host, files).Run();
+    Matcher(table, options, host, reader).Run();
 }
 
 }  // namespace qx

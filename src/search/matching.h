@@ -30,7 +30,12 @@ struct MatchOptions {
     bool ShowCrc = true;  // rows carry the CRC-32 text (the CRC criterion is on)
 };
 
-// Runs the comparison over `table`. `reader` null means the real files.
+// Runs the comparison over `table`. `reader` null means the real files; their
+// samples and checksums are then read ahead on background threads, with the
+// same outcome as reading each one at the moment the comparison asks for it.
+// Files are compared only with later files that share their size, date and
+// lower-cased name (as far as those are criteria), which gives the same
+// groups, rows, reads and host calls as comparing every pair.
 void FindDuplicates(FileTable& table, const MatchOptions& options, SearchHost& host,
                     ContentReader* reader = nullptr);
 

@@ -133,6 +133,14 @@ TEST(FileCRC32, AbortStopsAfterTheFirstBlockAndFails)
     EXPECT_EQ(stats.Blocks, 1);
     // Even a file that fits in one block counts as failed once aborted.
     EXPECT_FALSE(FileCRC32(tree.File("small", "abc"), crc));
+
+    // A read-ahead's own stop flag works the same way, without AbortFlag.
+    AbortFlag = false;
+    std::atomic<bool> stop{true};
+    EXPECT_FALSE(FileCRC32(big, crc, stop));
+    stop = false;
+    EXPECT_TRUE(FileCRC32(tree.Root() + "small", crc, stop));
+    EXPECT_EQ(crc, 0x352441C2u);  // CRC-32 of "abc"
 }
 
 TEST(FileSample, BytesFromTheMiddleInFileOrder)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -24,6 +25,8 @@ public:
     // Raise AbortFlag inside the n-th ProcessMessages call (1-based; 0 = never).
     int AbortAtMessageStep = 0;
     int MessageSteps = 0;
+    // Runs inside every ProcessMessages call with the step number.
+    std::function<void(int)> OnMessageStep;
     std::vector<ResultRow> Rows;
 
     void SetStatus(std::string_view text) override { log_.Add("status " + std::string(text)); }
@@ -42,6 +45,8 @@ public:
         log_.Add("messages");
         if (MessageSteps == AbortAtMessageStep)
             AbortFlag = true;
+        if (OnMessageStep)
+            OnMessageStep(MessageSteps);
     }
     void AppendRow(ResultRow&& row) override
     {

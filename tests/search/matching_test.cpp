@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <clocale>
+#include <cstdio>
+#include <fstream>
+#include <sys/stat.h>
 #include <string>
 #include <vector>
 
@@ -254,6 +257,84 @@ TEST(FindDuplicates, AbortWhileAGroupIsEmittedKeepsTheRowsSoFar)
     FindDuplicates(table, MatchOptions{ccSize, true, false}, host, nullptr);
     EXPECT_EQ(RowsOf(host), (std::vector<std::string>{"/d/A 1", "/d/B 1"}));
     EXPECT_EQ(Matching(log.Events, "percent"), (std::vector<std::string>{"percent 0%", "percent 20%"}));
+}
+
+}  // namespace
+}  // namespace qx
+
+namespace qx {
+namespace {
+
+// The real files, read ahead on background threads, must give exactly what
+// reading each file at the moment it is asked for gives: same rows, same
+// host calls, same flags, wherever Cancel is confirmed.
+TEST(FindDuplicates, ReadAheadIsIndistinguishableFromReadingOnDemand)
+{
+    AbortReset reset;
+    test::TempTree tree;
+    std::vector<FileSpec> specs;
+    auto add = [&](const std::string& name, const std::string& content) {
+        tree.File(name, content);
+        specs.push_back({tree.Root(), name, static_cast<std::int32_t>(content.size())});
+    };
+    const std::string big(300 * 1024, 'q');  // read in pieces, not with its sample
+    std::string bigOther = big;
+    bigOther[1000] = 'r';
+    std::string bigOtherSample = big;
+    bigOtherSample[big.size() / 2] = 'r';
+    for (int round = 0; round < 2; ++round) {
+        const std::string r = std::to_string(round);
+        add("small-a" + r, "same small");
+        add("small-b" + r, "diff small");
+        add("mid-a" + r, std::string(5000, 'm'));
+        add("big-a" + r, big);
+        add("big-b" + r, bigOther);
+        add("big-c" + r, bigOtherSample);
+    }
+    add("big-late", big);
+    // In the table but gone from disk, and a FIFO of the same size: both unreadable.
+    specs.push_back({tree.Root(), "vanished", static_cast<std::int32_t>(big.size())});
+    ASSERT_EQ(::mkfifo((tree.Root() + "fifo").c_str(), 0600), 0);
+    specs.push_back({tree.Root(), "fifo", 10});
+    // Appears on disk only after its first failed read: the reference retry must read it anew.
+    specs.insert(specs.begin(), {tree.Root(), "late-ref", 5000});
+
+    auto run = [&](int abortAt, bool readAhead) {
+        FileTable table = MakeTable(specs);
+        test::EventLog log;
+        test::LoggingHost host(log);
+        const std::string lateFile = tree.Root() + "late-ref";
+        std::remove(lateFile.c_str());
+        // Message steps: 1 reference, 2 first read of late-ref (fails), 3 its read for
+        // the second candidate; the file exists from then on.
+        host.OnMessageStep = [&](int step) {
+            if (step == 3)
+                std::ofstream(lateFile, std::ios::binary) << std::string(5000, 'm');
+        };
+        host.AbortAtMessageStep = abortAt;
+        FileContentReader direct;
+        AbortFlag = false;
+        FindDuplicates(table, MatchOptions{ccSize | ccCRC, true, true}, host, readAhead ? nullptr : &direct);
+        log.Add(AbortFlag ? "aborted" : "finished");
+        AbortFlag = false;
+        for (const TFileInfos& f : table.Files)
+            log.Add(f.Name + " " + std::to_string(f.State) + " " + std::to_string(f.CRC) + " " +
+                    std::to_string(f.Sample));
+        return log.Events;
+    };
+    const std::vector<std::string> full = run(0, false);
+    EXPECT_EQ(run(0, true), full);
+    // late-ref failed its first read, was read again for the second candidate and
+    // formed a group with it; the vanished file and the FIFO were never listed as rows.
+    std::vector<std::string> rows = Matching(full, "row ");
+    ASSERT_GE(rows.size(), 2u);
+    EXPECT_EQ(rows[0].substr(0, 12), "row late-ref");
+    EXPECT_EQ(rows[1].substr(0, 11), "row mid-a1|");
+    for (const std::string& r : rows)
+        EXPECT_TRUE(r.find("vanished") == std::string::npos && r.find("fifo") == std::string::npos) << r;
+    const auto steps = std::count(full.begin(), full.end(), "messages");
+    for (int k = 1; k <= steps; ++k)
+        ASSERT_EQ(run(k, true), run(k, false)) << "abort at message step " << k;
 }
 
 }  // namespace

@@ -1,0 +1,71 @@
+// The window's side of a search: status texts, percentage, progress bar,
+// animation, result rows, and the throttled message-loop step.
+#pragma once
+
+#include <QElapsedTimer>
+#include <string>
+#include <vector>
+
+#include "search/search_host.h"
+
+namespace qx {
+
+class TForm1;
+
+// Status texts, the percentage and the progress reach the controls at each
+// message-loop step rather than at every call: the controls are painted only
+// there anyway, and a search updates them once per file. Likewise rows are
+// collected and handed to the list in batches.
+class WindowSearchHost final : public SearchHost {
+public:
+    explicit WindowSearchHost(TForm1& form);
+    ~WindowSearchHost() override;
+
+    // How often the message loop may run at most.
+    static constexpr int kStepMs = 15;
+    // How often found rows are handed to the list at most: each hand-over
+    // repaints the list, which costs far more than a step, and ten updates
+    // a second look just as live.
+    static constexpr int kRowFlushMs = 100;
+
+    void SetStatus(std::string_view text) override;
+    std::string FitPath(std::string_view path, PathSlot slot) override;
+    void SetPercentText(std::string_view text) override;
+    void SetProgress(int position, int maximum) override;
+    void SetAnimation(Animation clip) override;
+    void ProcessMessages() override;
+    void AppendRow(ResultRow&& row) override;
+
+    // Hands everything pending to the controls and the list.
+    void Flush();
+    // Hands the texts and the progress to the controls, and the rows to the
+    // list if they have waited long enough.
+    void FlushStep();
+    // Forgets a status text not yet shown (Cancel has just put its own).
+    void DropPendingStatus() { statusPending_ = false; }
+
+    // Fits `path` into `room` pixels of the status line's font.
+    std::string Shorten(std::string_view path, int room) const;
+
+private:
+    void FlushTexts();
+
+    TForm1& form_;
+    QElapsedTimer sinceStep_;
+    QElapsedTimer sinceRowFlush_;
+
+    bool statusPending_ = false;
+    std::string status_;
+    std::string fitPath_;  // the last path asked to be fitted, still unshortened
+    PathSlot fitSlot_ = PathSlot::Walk;
+
+    bool percentPending_ = false;
+    std::string percent_;
+    bool progressPending_ = false;
+    int position_ = 0;
+    int maximum_ = 100;
+
+    std::vector<ResultRow> rows_;
+};
+
+}  // namespace qx

@@ -1,0 +1,209 @@
+// The main window's life: creation, start-up steps, the busy/idle switch,
+// page changes and anchoring on resize.
+#include "app/tform1.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QScreen>
+#include <QStyle>
+
+#include "search/abort_flag.h"
+
+namespace qx {
+
+namespace {
+
+QColor WindowColour()
+{
+    return QApplication::palette().color(QPalette::Base);
+}
+
+QColor ButtonFaceColour()
+{
+    return QApplication::palette().color(QPalette::Button);
+}
+
+// The background colour of an input control. A drop-down list paints its
+// face with the button role, so it gets the colour there too.
+void SetControlColour(QWidget* w, const QColor& colour)
+{
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::Base, colour);
+    if (qobject_cast<QComboBox*>(w))
+        pal.setColor(QPalette::Button, colour);
+    w->setPalette(pal);
+}
+
+bool IsInputControl(QWidget* w)
+{
+    return qobject_cast<QPushButton*>(w) || qobject_cast<QCheckBox*>(w) || qobject_cast<QSpinBox*>(w) ||
+           qobject_cast<QComboBox*>(w) || qobject_cast<THintCheckListBox*>(w);
+}
+
+bool TakesListColour(QWidget* w)
+{
+    return qobject_cast<QSpinBox*>(w) || qobject_cast<QComboBox*>(w) || qobject_cast<THintCheckListBox*>(w) ||
+           qobject_cast<QLineEdit*>(w);
+}
+
+}  // namespace
+
+TForm1::TForm1(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Quorvix"));
+    QFont font(QStringLiteral("WenQuanYi Micro Hei"));
+    font.setPixelSize(12);
+    setFont(font);
+    setAutoFillBackground(true);
+    CreateControls();
+    WireOptionsPage();
+    resize(kDesignWidth, kDesignHeight);
+    // The smallest client area: 180 wide, 156 high; the window manager adds
+    // its frame and caption around it. No maximum.
+    setMinimumSize(kMinClientWidth, kMinClientHeight);
+    connect(PageControl1, &QTabWidget::currentChanged, this, [this] { PageControl1Change(); });
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::FormCreate()
+{
+    // 1. The background of every second group, derived from the window colour.
+    const QColor window = WindowColour();
+    InitAltGroupColor(window.red(), window.green(), window.blue());
+
+    // 2. Link labels: the hand cursor.  -- link label set-up goes here --
+
+    // 3.-11. Settings: load the options from the registry, migrate older
+    //    values, add the default exclude masks on a first start, repair the
+    //    size-limit operator.  -- loading the settings goes here --
+
+    // 12. On a small screen the window takes the whole width of the work area.
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        if (screen->geometry().width() <= 640)
+            resize(screen->availableGeometry().width(), height());
+    }
+
+    // 13. The path column gives up the room a vertical scroll bar takes.
+    const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, ListView1);
+    ListView1->header()->resizeSection(1, ListView1->header()->sectionSize(1) - scrollBar);
+
+    // 14. The command line (-page N, -uninstall).  -- scanning the command line goes here --
+}
+
+void TForm1::SetFormState(bool busy)
+{
+    // 1.-3. The list: greyed while busy, usable only when it holds entries,
+    // and its popup menu goes with its usability.
+    ListView1->SetBusyLook(busy);
+    ListView1->setEnabled(ResultRowCount() > 0);
+    ListView1->SetPopupAutoOpen(ListView1->isEnabled());
+    const QColor listColour = ListView1->palette().color(QPalette::Base);
+
+    // 4. Every control: the results page's buttons follow the list; all
+    //    other buttons and option controls are usable exactly when idle.
+    //    Input controls take the list's colour (edits stay usable, but grey).
+    for (QWidget* w : components_) {
+        if (IsInputControl(w)) {
+            if (w->parentWidget() == TabSheetQuorvix)
+                w->setEnabled(ListView1->isEnabled());
+            else
+                w->setEnabled(!busy);
+        }
+        if (TakesListColour(w))
+            SetControlColour(w, listColour);
+    }
+
+    // 5. Cancel works only while busy.
+    ButtonCancel->setEnabled(busy);
+
+    busy_ = busy;
+    // 6. A new operation starts without a pending abort.
+    if (busy) {
+        AbortFlag = false;
+        return;
+    }
+
+    // 7. Back to idle.
+    if (ResultRowCount() == 0) {
+        LabelStatus->setText(QString::fromUtf8("状态:空闲"));
+    } else {
+        ListView1->MutableList().RecountChecked();
+        ListView1->ShowCheckedSummary();
+    }
+    Animate1->SetClip(Animation::None);
+    SetPercentText(QStringLiteral("0%"));
+    ProgressBar1->setValue(0);
+    ApplySizeLimitControls();
+    ButtonRemoveFo->setEnabled(CLBoxFo->count() > 0);
+    ButtonRemoveLiMa->setEnabled(CLBoxLiMa->count() > 0);
+    ButtonRemoveExMa->setEnabled(CLBoxExMa->count() > 0);
+}
+
+void TForm1::SetPercentText(const QString& text)
+{
+    LabelPercent->setText(text);
+    SizeLabelPercent();
+}
+
+void TForm1::ApplySizeLimitControls()
+{
+    const bool on = CheckBoxLimitSize->isChecked();
+    const QColor colour = on ? WindowColour() : ButtonFaceColour();
+    for (QWidget* w : std::initializer_list<QWidget*>{ComboBoxLimitSize, SpinEditLimitSize, ComboBoxLimitSizeUnit}) {
+        w->setEnabled(on);
+        SetControlColour(w, colour);
+    }
+}
+
+void TForm1::PageControl1Change()
+{
+    if (PageControl1->currentWidget() != TabSheetHelp)
+        return;
+    // -- help page: the first time it shows, load the help text (busy cursor
+    //    while loading, restored also when loading fails) --
+}
+
+void TForm1::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    ApplyAnchors();
+}
+
+void TForm1::closeEvent(QCloseEvent* event)
+{
+    // A search lets the message loop run, so the window can be closed while
+    // one is busy: stop it at its next poll instead of letting it run on
+    // behind a window that is gone.
+    if (busy_)
+        AbortFlag = true;
+    event->accept();
+}
+
+// ---- Result list glue ----
+
+int TForm1::ResultRowCount() const
+{
+    return static_cast<int>(ListView1->RowCount());
+}
+
+void TForm1::ClearResultRows()
+{
+    ListView1->ClearRows();
+}
+
+void TForm1::AppendResultRows(std::vector<ResultRow>&& rows)
+{
+    if (!rows.empty())
+        ListView1->AppendRows(std::move(rows));
+}
+
+void TForm1::ResetCheckedTotals()
+{
+    ListView1->MutableList().ResetCheckedCounters();
+}
+
+}  // namespace qx

@@ -1,0 +1,233 @@
+// The main window: four pages above a status area with Find and Cancel.
+// The controls are the program's in-memory settings: every handler reads its
+// options straight from them, so they are public and carry the names the
+// rest of the program uses (also as objectName).
+#pragma once
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QWidget>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/status_geometry.h"
+#include "app/status_label.h"
+#include "controls/animation.h"
+#include "controls/hint_check_list_box.h"
+#include "controls/result_list_view.h"
+#include "results/result_row.h"
+#include "search/file_table.h"
+
+namespace qx {
+
+class WindowSearchHost;
+
+// Watches a search from the inside: tests use it to act (press Cancel, raise
+// the abort flag) at a chosen point of a run. Every call has a default.
+class SearchObserver {
+public:
+    virtual ~SearchObserver() = default;
+    virtual void OnStatus(const std::string& /*text*/) {}
+    virtual void OnRow(const ResultRow& /*row*/) {}
+    virtual void OnMessageStep() {}
+};
+
+class TForm1 : public QWidget {
+    Q_OBJECT
+public:
+    explicit TForm1(QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    // Design size of the client area; the layout is in pixels at 96 dpi.
+    static constexpr int kDesignWidth = 688;
+    static constexpr int kDesignHeight = 454;
+    static constexpr int kStatusAreaHeight = 132;
+    // Smallest client area the window can be dragged to.
+    static constexpr int kMinClientWidth = 180;
+    static constexpr int kMinClientHeight = 156;
+
+    // ---- Search run ----
+    void ButtonRunClick();
+    void ButtonCancelClick();
+
+    // Switches the window between busy (a long operation runs) and idle.
+    void SetFormState(bool busy);
+    bool Busy() const { return busy_; }
+
+    // The start-up steps that belong to the window, in their order.
+    void FormCreate();
+
+    // Reacts to the user switching pages.
+    void PageControl1Change();
+
+    // The state of the list's popup menu: it opens on a right click only
+    // after the window has once returned to idle, and then only while the
+    // list is enabled.
+    bool PopupAutoOpens() const { return ListView1->PopupAutoOpen(); }
+
+    // Rows of the result list.
+    int ResultRowCount() const;
+    const std::vector<ResultRow>& ResultRows() const { return ListView1->List().Rows(); }
+
+    // Shows a percentage in LabelPercent, which sizes itself to its text
+    // with its right edge fixed.
+    void SetPercentText(const QString& text);
+
+    // Geometry of the status line as measured by the last search.
+    const StatusGeometry& Geometry() const { return geometry_; }
+
+    // Tests watch and steer a search through this; null stops watching.
+    void SetSearchObserver(SearchObserver* observer) { observer_ = observer; }
+
+    // ---- Options page handlers ----
+    // (folder and mask list editing, option reactions; defined in tform1_options.cpp)
+    // CheckBoxLimitSizeClick can use ApplySizeLimitControls(), which the
+    // return to idle applies too.
+    void ButtonAddFoClick();
+    void ButtonRemoveClick(QObject* sender);
+    void CLBoxKeyDown(QObject* sender, int key);
+    void CLBoxFoMouseDown(Qt::MouseButton button, bool doubleClick, const QPoint& pos);
+    void pbArrowUpPaint(QPainter& painter);
+    void ButtonAddMaClick(QObject* sender);
+    bool EditMaKeyDown(QObject* sender, int key);  // true: the key was handled
+    void CLBoxMaDblClick(QObject* sender);
+    void CheckBoxLimitSizeClick();
+    void ComboBoxLimitSizeUnitChange();
+    void CheckBoxCRCClick(QObject* sender);
+    // Connects the options page's controls to these handlers.
+    void WireOptionsPage();
+
+    // ---- File operation handlers ----
+    // (deleting and moving the checked files; they show their percentage
+    // with SetPercentText and switch the window with SetFormState)
+
+    // ---- Controls ----
+    // Status area
+    QTabWidget* PageControl1 = nullptr;
+    QFrame* Bevel1 = nullptr;
+    QPushButton* ButtonRun = nullptr;
+    QPushButton* ButtonCancel = nullptr;
+    QFrame* Bevel5 = nullptr;
+    TStatusLabel* LabelStatus = nullptr;
+    TAnimate* Animate1 = nullptr;
+    QLabel* LabelPercent = nullptr;
+    QProgressBar* ProgressBar1 = nullptr;
+
+    // Pages
+    QWidget* TabSheetQuorvix = nullptr;
+    QWidget* TabSheetOptions = nullptr;
+    QWidget* TabSheetHelp = nullptr;
+    QWidget* TabSheetAbout = nullptr;
+
+    // Results page
+    ResultListView* ListView1 = nullptr;
+    QPushButton* ButtonCheckAll = nullptr;
+    QPushButton* ButtonCheckNo = nullptr;
+    QPushButton* ButtonCheckSelected = nullptr;
+    QPushButton* ButtonUncheckSelected = nullptr;
+    QPushButton* ButtonCheckFirst = nullptr;
+    QPushButton* ButtonCheckLast = nullptr;
+    QFrame* Bevel6 = nullptr;
+    QPushButton* ButtonDelete = nullptr;
+    QPushButton* ButtonMove = nullptr;
+
+    // Options page
+    QFrame* BevelSameIf = nullptr;
+    QLabel* LabelSameIf = nullptr;
+    QCheckBox* CheckBoxName = nullptr;
+    QCheckBox* CheckBoxSize = nullptr;
+    QCheckBox* CheckBoxDate = nullptr;
+    QCheckBox* CheckBoxCRC = nullptr;
+    QFrame* BevelFolders = nullptr;
+    QLabel* LabelFolder = nullptr;
+    THintCheckListBox* CLBoxFo = nullptr;
+    QWidget* pbArrowUp = nullptr;
+    QLabel* LabelRecursively = nullptr;
+    QPushButton* ButtonAddFo = nullptr;
+    QPushButton* ButtonRemoveFo = nullptr;
+    QFrame* BevelLiMa = nullptr;
+    QLabel* LabelLiMa = nullptr;
+    THintCheckListBox* CLBoxLiMa = nullptr;
+    QLineEdit* EditLiMa = nullptr;
+    QPushButton* ButtonAddLiMa = nullptr;
+    QPushButton* ButtonRemoveLiMa = nullptr;
+    QFrame* BevelExMa = nullptr;
+    QLabel* LabelExMa = nullptr;
+    THintCheckListBox* CLBoxExMa = nullptr;
+    QLineEdit* EditExMa = nullptr;
+    QPushButton* ButtonAddExMa = nullptr;
+    QPushButton* ButtonRemoveExMa = nullptr;
+    QFrame* BevelLeaveOut = nullptr;
+    QLabel* LabelLeaveOut = nullptr;
+    QLabel* LabelAttributes = nullptr;
+    QCheckBox* CheckBoxReadOnly = nullptr;
+    QCheckBox* CheckBoxHidden = nullptr;
+    QCheckBox* CheckBoxArchive = nullptr;
+    QCheckBox* CheckBoxSystem = nullptr;
+    QCheckBox* CheckBoxLimitSize = nullptr;
+    QComboBox* ComboBoxLimitSize = nullptr;
+    QSpinBox* SpinEditLimitSize = nullptr;
+    QComboBox* ComboBoxLimitSizeUnit = nullptr;
+    QFrame* Bevel2 = nullptr;
+    QCheckBox* CheckBoxStatus = nullptr;
+    QFrame* BevelSaveReg = nullptr;
+    QCheckBox* CheckBoxSaveReg = nullptr;
+    QPushButton* ButtonDelReg = nullptr;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    friend class WindowSearchHost;
+
+    // Building the window (tform1_layout.cpp).
+    void CreateControls();
+    void CreateStatusArea();
+    void CreateResultsPage();
+    void CreateOptionsPage();
+    void SetTabOrders();
+    // Places a control at its design rectangle and remembers how it follows
+    // the window: `stretch` keeps both side distances, `bottom` keeps the
+    // distance to the bottom edge instead of the top.
+    template <typename T>
+    T* Place(T* control, const char* name, QRect design, bool bottom = false, bool stretch = false);
+    void ApplyAnchors();
+    void SizeLabelPercent();
+
+    // The size-limit controls follow their check box (enabled and window
+    // colour when ticked, disabled and button-face colour otherwise).
+    void ApplySizeLimitControls();
+
+    // Result list glue.
+    void ClearResultRows();
+    void AppendResultRows(std::vector<ResultRow>&& rows);
+    void ResetCheckedTotals();
+
+    struct Anchored {
+        QWidget* Control;
+        QRect Design;
+        bool Bottom;
+        bool Stretch;
+    };
+    std::vector<Anchored> anchored_;
+    // Every control in creation order, as the busy/idle switch walks them.
+    std::vector<QWidget*> components_;
+
+    bool busy_ = false;
+    StatusGeometry geometry_;
+    SearchObserver* observer_ = nullptr;
+    WindowSearchHost* activeHost_ = nullptr;  // the running search's host, if any
+};
+
+}  // namespace qx

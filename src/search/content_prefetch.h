@@ -1,0 +1,64 @@
+// Reads the content fingerprints that the comparison is about to ask for on
+// background threads, so that reading files overlaps with the comparison and
+// uses both cores.
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "search/file_table.h"
+
+namespace qx {
+
+// The comparison asks for samples and checksums in an order it alone knows
+// exactly; the prefetcher only guesses it from the key buckets and works
+// ahead. Whatever the guess, the comparison sees exactly the outcome of a
+// read made at the moment it asks:
+// - each prefetched result is handed out once; a second request for the same
+//   value (a reference whose read failed being tried again) reads the file anew;
+// - a value the prefetcher has not started is read by the caller itself; one
+//   it is reading right now is waited for;
+// - a checksum is a failure when AbortFlag is raised at the moment it is
+//   handed out, as a read started then would fail after its first block.
+// The prefetcher never touches the table's State, CRC or Sample fields.
+class ContentPrefetcher {
+public:
+    // `buckets`: groups of table indices that will be compared with each
+    // other, in the order in which the comparison will reach them.
+    ContentPrefetcher(const std::vector<TFileInfos>& files, std::vector<std::vector<std::size_t>> buckets,
+                      int threads);
+    ~ContentPrefetcher();
+    ContentPrefetcher(const ContentPrefetcher&) = delete;
+    ContentPrefetcher& operator=(const ContentPrefetcher&) = delete;
+
+    bool Sample(std::size_t k, std::uint32_t& sample);
+    bool Crc(std::size_t k, std::uint32_t& crc);
+
+private:
+    enum : std::uint8_t { kFree = 0, kReading = 1, kReady = 2, kTaken = 3 };
+    struct Slot {
+        std::atomic<std::uint8_t> State{kFree};
+        bool Ok = false;
+        std::uint32_t Value = 0;
+    };
+
+    void Work();
+    void PrefetchBucket(const std::vector<std::size_t>& bucket);
+    bool Claim(Slot& slot);
+    static void Publish(Slot& slot, bool ok, std::uint32_t value);
+    bool Take(Slot& slot, bool& ok, std::uint32_t& value);
+
+    const std::vector<TFileInfos>& files_;
+    std::vector<std::vector<std::size_t>> buckets_;
+    std::unique_ptr<Slot[]> samples_;
+    std::unique_ptr<Slot[]> crcs_;
+    std::atomic<std::size_t> nextBucket_{0};
+    std::atomic<bool> stop_{false};
+    std::vector<std::thread> threads_;
+};
+
+}  // namespace qx

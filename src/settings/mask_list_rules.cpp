@@ -1,0 +1,51 @@
+#include "settings/mask_list_rules.h"
+
+#include <QString>
+
+#include "controls/message_service.h"
+#include "search/mask.h"
+
+namespace qx {
+
+std::string InvalidMaskText(std::string_view mask)
+{
+    return "\"" + std::string(mask) + "\" is no valid mask. See help for\r\nmore information about the mask's syntax.";
+}
+
+bool IsValidMaskOrTell(std::string_view mask)
+{
+    try {
+        TMask compiled(mask);
+        return true;
+    } catch (const EMaskException&) {
+        PlainMessageBox(QString::fromUtf8(kApplicationTitle), InvalidMaskText(mask), MB_OK);
+        return false;
+    }
+}
+
+bool WantsExtensionSuggestion(std::string_view mask)
+{
+    if (mask.size() < 2 || mask.size() > 5 || mask[0] != '.')
+        return false;
+    return mask.substr(1).find_first_of(".*? ") == std::string_view::npos;
+}
+
+std::string ExtensionSuggestionText(std::string_view mask)
+{
+    const std::string m(mask);
+    return "You entered a mask \"" + m + "\". This mask would only match\r\n"
+           "files with exactly this name while \"*" + m + "\" would also\r\n"
+           "match \"foo" + m + "\", \"bar" + m + "\" and so on.\r\n"
+           "Do you want to add \"*" + m + "\" instead of \"" + m + "\"?";
+}
+
+int SizeLimitMaximum(int unitIndex)
+{
+    if (unitIndex < 0)
+        unitIndex = 0;
+    if (unitIndex > 2)
+        unitIndex = 2;
+    return 2147483647 >> (10 * unitIndex);
+}
+
+}  // namespace qx
