@@ -30,6 +30,17 @@ ResultRow RowOnDisk(const std::string& path, std::uint8_t parity, bool checked)
     return row;
 }
 
+// Real file operations except that moving fails with a chosen error.
+class FailingMoves final : public RealFileOps {
+public:
+    explicit FailingMoves(int err) : err_(err) { TForm1::SetFileOps(this); }
+    ~FailingMoves() override { TForm1::SetFileOps(nullptr); }
+    int MoveListed(const std::string&, const std::string&, const FileIdentity&) override { return err_; }
+
+private:
+    int err_;
+};
+
 class FilesWindowTest : public FormTest {
 protected:
     // Two pairs of duplicates on disk, the second copy of each checked.
@@ -125,6 +136,23 @@ TEST_F(FilesWindowTest, MoveAsksForTheDestinationAndMoves)
     EXPECT_TRUE(Exists(dest + files[2]));
     EXPECT_TRUE(Exists(dest + files[3]));
     EXPECT_EQ(ViewRows(), 2);
+    EXPECT_FALSE(form.Busy());
+}
+
+TEST_F(FilesWindowTest, DiskFullStopsTheMoveWithItsError)
+{
+    TwoPairs();
+    FailingMoves ops(ENOSPC);
+    picker.Choose(tree.Root() + "backup");
+    boxer.Answer(IDYES);
+    form.ButtonMove->click();
+    ASSERT_EQ(boxer.boxes.size(), 2u);  // no summary warning, no single rows
+    EXPECT_EQ(boxer.boxes[1].Caption, "Error");
+    EXPECT_TRUE(boxer.boxes[1].Text.startsWith("The destination drive is full, no more files will be moved.\r\n"
+                                               "Free up 0 kB of space"));
+    EXPECT_TRUE(AbortFlag);
+    EXPECT_TRUE(Exists(files[2]));
+    EXPECT_EQ(ViewRows(), 4);
     EXPECT_FALSE(form.Busy());
 }
 
