@@ -1,0 +1,42 @@
+// quorvix-find's side of the engine: result rows go to standard output, the
+// progress to a live status line on a terminal's standard error.
+#pragma once
+
+#include <string>
+
+#include "cli/result_writer.h"
+#include "cli/terminal_status.h"
+#include "search/search_host.h"
+
+namespace qx::cli {
+
+class CliHost final : public SearchHost {
+public:
+    CliHost(int outFd, int statusFd);
+
+    // The engine builds detailed status texts (with paths) only when they
+    // are shown somewhere.
+    bool WantsStatus() const { return status_.Enabled(); }
+    void BeginCompare() { comparing_ = true; }
+
+    std::string FitPath(std::string_view path, PathSlot slot) override;
+    void SetPercentText(std::string_view text) override { percent_ = text; }
+    void ProcessMessages() override;
+    void AppendRow(ResultRow&& row) override;
+
+    // Writes out the rows still buffered and removes the status line.
+    bool Finish();
+    ResultWriter& Writer() { return writer_; }
+
+private:
+    void Redraw();
+
+    TerminalStatus status_;
+    bool outputIsStatusTerminal_;
+    ResultWriter writer_;
+    bool comparing_ = false;
+    std::string path_;
+    std::string percent_;
+};
+
+}  // namespace qx::cli
