@@ -2,13 +2,13 @@
 //
 //   build/bench/bench_fault-injection_bench [kill-rounds]
 //
-// Part 1 runs the Delete and Move commands over real temporary trees and
+// Stage 1 runs the Delete and Move commands over real temporary trees and
 // makes one row fail in every way the file operations can fail (access
 // denied, read-only file system, disk full, target exists, source gone,
 // changed since the search) at the first, a middle and the last checked
 // row, for delete, for a move within one file system and for a move across
 // file systems (where the failure strikes in the middle of the copy).
-// Part 2 kills (SIGKILL) a child process in the middle of a move of a large
+// Stage 2 kills (SIGKILL) a child process in the middle of a move of a large
 // file across file systems, at random moments, with the unnamed and with
 // the named temporary file.
 // After every run both sides are checked: no file lost, no file half
@@ -459,7 +459,7 @@ int main(int argc, char** argv)
         for (Kind kind : kinds)
             for (int position = 0; position < 3; ++position)
                 FaultRun(op, kind, position, srcBase, op == Op::MoveAcross ? otherBase : srcBase);
-    std::printf("part 1: fault matrix: 3 operations x 6 failure kinds x 3 rows = %d runs\n", 3 * 6 * 3);
+    std::printf("stage 1: fault matrix: 3 operations x 6 failure kinds x 3 rows = %d runs\n", 3 * 6 * 3);
 
     // A destination that really fills up: a 48 kB tmpfs takes about two of
     // the five files.
@@ -467,15 +467,15 @@ int main(int argc, char** argv)
     if (::mount("tmpfs", small.c_str(), "tmpfs", 0, "size=48k") == 0) {
         FaultRun(Op::MoveAcross, Kind::RealDiskFull, 0, srcBase, small);
         ::umount(small.c_str());
-        std::printf("part 1b: a move into a 48 kB file system that fills up\n");
+        std::printf("stage 1b: a move into a 48 kB file system that fills up\n");
     } else {
-        std::printf("part 1b: skipped (cannot mount a small file system)\n");
+        std::printf("stage 1b: skipped (cannot mount a small file system)\n");
     }
     ::rmdir(small.c_str());
 
     const std::size_t size = 96u << 20;
     double ms = TimeOneMove(srcBase, otherBase, size);
-    std::printf("part 2: one move of %zu MiB across file systems takes %.0f ms; %d kills at random moments in [0, %.0f ms]\n",
+    std::printf("stage 2: one move of %zu MiB across file systems takes %.0f ms; %d kills at random moments in [0, %.0f ms]\n",
                 size >> 20, ms, killRounds, ms * 1.2);
     std::mt19937 rng(12345);
     for (int i = 0; i < killRounds; ++i)

@@ -1,12 +1,10 @@
 // The Delete and Move buttons: the window's side of deleting and moving the
 // checked files. The procedures themselves are plain code (results/); this
 // file only hands them the window's boxes, status area, list and dialog.
-#include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QProgressBar>
-#include <QScrollBar>
 
 #include "app/tform1.h"
 #include "controls/browse_folder_dlg.h"

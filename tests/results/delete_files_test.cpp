@@ -53,7 +53,7 @@ struct PairsOnDisk {
     }
 };
 
-TEST(DeleteFiles, DeletesTheCheckedFilesInTheDesignedOrder)
+TEST(DeleteFiles, DeletesTheCheckedFilesStepByStep)
 {
     PairsOnDisk disk;
     FakeUi ui;

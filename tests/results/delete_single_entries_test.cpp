@@ -76,7 +76,7 @@ TEST(DeleteSingleEntries, CleanUpCases)
         }
         EXPECT_EQ(ui.events.front(), "status:" + std::string(kStatusLookingForSingles)) << c.name;
         if (c.asked && c.reply == Reply::Yes) {
-            // The designed order after Yes.
+            // What follows a Yes, in order.
             std::vector<std::string> tail(ui.events.end() - 6, ui.events.end());
             EXPECT_EQ(tail, (std::vector<std::string>{"status:" + std::string(kStatusRemovingSingles), "process",
                                                       "cursor:busy", "begin", "end", "cursor:default"}))

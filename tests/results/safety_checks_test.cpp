@@ -54,7 +54,7 @@ TEST(SafetyFullyCheckedGroup, Table)
     } cases[] = {
         {{}, std::nullopt},
         {{"A"}, std::nullopt},               // one row: nothing to look at
-        {{"aa", "BBB", "cc"}, 2},            // the designed example: B1 is row 2
+        {{"aa", "BBB", "cc"}, 2},            // a fully checked middle group: B1 is row 2
         {{"AA", "bb"}, 0},
         {{"aA", "Bb", "cC"}, std::nullopt},  // every group keeps a copy
         {{"aA", "bB", "C"}, std::nullopt},   // a checked single row at the very end is not looked at
