@@ -4,6 +4,9 @@
 
 #include "form_fixture.h"
 #include "platform/file_ops.h"
+#include "results/delete_files.h"
+#include "results/marking.h"
+#include "results/single_entries.h"
 
 namespace qx::test {
 namespace {
@@ -194,6 +197,33 @@ TEST_F(FilesWindowTest, FullyCheckedGroupIsBroughtIntoViewAndFocused)
     // The selection is left as it was.
     EXPECT_EQ(form.ListView1->selectionModel()->selectedRows().size(), 1);
     EXPECT_EQ(form.ResultRowCount(), 200);
+}
+
+// From a search to the disk: the rows the search lists carry what the
+// files were, and delete finds them unchanged.
+TEST_F(FilesWindowTest, DeletesWhatASearchFound)
+{
+    for (const char* copy : {"one", "two", "three"})
+        files.push_back(tree.File(std::string(copy) + "/song.mp3", std::string(5000, 's')));
+    AddFolder(tree.Root());
+    form.ButtonRun->click();
+    ASSERT_EQ(form.ResultRowCount(), 3);
+    form.ListView1->RunMarking(MarkingCommand::CheckLast);
+    boxer.Answer(IDYES);  // confirmation
+    form.ButtonDelete->click();
+
+    // One row is left alone in its group: kept, as the single-row question
+    // was answered No.
+    EXPECT_EQ(form.ResultRowCount(), 1);
+    ASSERT_EQ(boxer.boxes.size(), 2u);
+    EXPECT_EQ(boxer.boxes[1].Text.toStdString(), std::string(kMsgRemoveSingles));
+    int left = 0;
+    for (const std::string& f : files)
+        left += Exists(f);
+    EXPECT_EQ(left, 1);
+    EXPECT_TRUE(Exists(form.ResultRows()[0].FullPath()));
+    for (const RecordedBox& b : boxer.boxes)
+        EXPECT_NE(b.Text.toStdString(), std::string(kMsgSomeNotDeleted));
 }
 
 }  // namespace
