@@ -222,7 +222,9 @@ int RealFileOps::CopyAcross(const std::string& from, const std::string& to, cons
 
     if (int err = Fault(FileStep::OpenSource))
         return err;
-    Fd src{::open(from.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC)};
+    // Non-blocking: should the name have become a FIFO since it was looked
+    // at, opening it must not wait for a writer.
+    Fd src{::open(from.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)};
     if (src.fd < 0)
         return errno;
     struct stat srcStat;
@@ -289,11 +291,12 @@ int RealFileOps::CopyAcross(const std::string& from, const std::string& to, cons
     if (copied != listed.Size || !SameAsListed(after, listed))
         return fail(kChangedSinceListed);
 
-    // Keep mode, owner (where allowed) and times.
-    ::fchmod(tmp.fd, srcStat.st_mode & 07777);
+    // Keep owner (where allowed), mode and times; the owner first, as
+    // changing it clears the set-id bits of the mode.
     if (::fchown(tmp.fd, srcStat.st_uid, srcStat.st_gid) != 0) {
         // Only the owner's own files can be given to him; not an error.
     }
+    ::fchmod(tmp.fd, srcStat.st_mode & 07777);
     struct timespec times[2] = {srcStat.st_atim, srcStat.st_mtim};
     if (::futimens(tmp.fd, times) != 0)
         return fail(errno);
