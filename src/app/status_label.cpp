@@ -3,6 +3,8 @@
 #include <QPainter>
 #include <QTextOption>
 
+#include "controls/one_line_text.h"
+
 namespace qx {
 
 TStatusLabel::TStatusLabel(QWidget* parent) : QLabel(parent)
@@ -24,7 +26,9 @@ void TStatusLabel::paintEvent(QPaintEvent*)
     option.setWrapMode(QTextOption::NoWrap);
     option.setTabStopDistance(TabWidth());
     p.setClipRect(rect());
-    p.drawText(QRectF(rect()), text(), option);
+    // A path with a line break stays on the one line the label has; the
+    // tabs of the status texts still go to their tab stops.
+    p.drawText(QRectF(rect()), OneLineText(text(), true), option);
 }
 
 }  // namespace qx

@@ -7,7 +7,10 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionViewItem>
+#include <QStyledItemDelegate>
 #include <QToolTip>
+
+#include "controls/one_line_text.h"
 
 namespace qx {
 
@@ -99,8 +102,28 @@ void THintWindowCustomFont::paintEvent(QPaintEvent*)
     p.drawText(QPoint(kInsetX, kInsetY + QFontMetrics(font()).ascent()), text_);
 }
 
+namespace {
+
+// Draws and measures each entry on one line: a folder name may hold a line
+// break, which would otherwise make its entry two lines high. The entry's
+// text itself, which the search uses, is left as it is.
+class OneLineItemDelegate final : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->text = OneLineText(option->text);
+    }
+};
+
+}  // namespace
+
 THintCheckListBox::THintCheckListBox(QWidget* parent) : QListWidget(parent)
 {
+    setItemDelegate(new OneLineItemDelegate(this));
     // Long entries are clipped at the right edge, as in a plain list box;
     // the item hint is what shows them whole.
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -179,7 +202,7 @@ HintPlan THintCheckListBox::ShowHintAt(const QPoint& pos, const QPoint& globalPo
     const QFontMetrics fm(font());
     HintPlan plan = PlanHint(
         count(), available, underIndex.isValid() ? underIndex.row() : -1, topIndex.isValid() ? topIndex.row() : 0,
-        client, [&](int i) { return fm.horizontalAdvance(item(i)->text()); },
+        client, [&](int i) { return fm.horizontalAdvance(OneLineText(item(i)->text())); },
         [&](int i) -> std::optional<QRect> {
             QRect r = visualItemRect(item(i));
             return r.isValid() ? std::optional<QRect>(r) : std::nullopt;
@@ -192,7 +215,7 @@ HintPlan THintCheckListBox::ShowHintAt(const QPoint& pos, const QPoint& globalPo
         const QRect r = plan.CursorRect;
         // The hint's text lies exactly over the entry's own text.
         const QPoint textTopLeft(r.left() + textStart, r.top() + (r.height() - fm.height()) / 2);
-        hint_->ActivateHint(viewport()->mapToGlobal(textTopLeft), item(plan.ItemIndex)->text(), font());
+        hint_->ActivateHint(viewport()->mapToGlobal(textTopLeft), OneLineText(item(plan.ItemIndex)->text()), font());
         return plan;
     }
     hint_->hide();

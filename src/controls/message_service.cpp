@@ -29,6 +29,9 @@ public:
         }
         QWidget* owner = QApplication::activeWindow();
         QMessageBox box(icon, caption, text, buttons, owner);
+        // Texts quote paths, and a folder may be named "<i>old</i>": a box
+        // left to guess the format would show such a name as markup.
+        box.setTextFormat(Qt::PlainText);
         switch (box.exec()) {
         case QMessageBox::Ok: return IDOK;
         case QMessageBox::Yes: return IDYES;

@@ -16,6 +16,7 @@
 #include <exception>
 
 #include "controls/message_service.h"
+#include "controls/one_line_text.h"
 #include "controls/state_images.h"
 
 namespace qx {
@@ -108,8 +109,9 @@ QVariant ResultListModel::data(const QModelIndex& index, int role) const
     switch (role) {
     case Qt::DisplayRole:
         switch (index.column()) {
-        case 0: return FromLocal(row.Name);
-        case 1: return FromLocal(row.Folder);
+        // A name may hold a line break; the row shows it on one line.
+        case 0: return OneLineText(FromLocal(row.Name));
+        case 1: return OneLineText(FromLocal(row.Folder));
         case 2: return QString::number(row.Size);
         case 3: return FromLocal(row.DateText);
         case 4: return FromLocal(row.CrcText);
