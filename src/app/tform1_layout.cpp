@@ -349,13 +349,16 @@ void TForm1::SetTabOrders()
             previous = w;
         }
     };
-    chain({PageControl1, ButtonRun, ButtonCancel, ProgressBar1});
-    chain({ListView1, ButtonCheckAll, ButtonCheckNo, ButtonCheckSelected, ButtonUncheckSelected, ButtonCheckFirst,
-           ButtonCheckLast, ButtonDelete, ButtonMove});
-    chain({CheckBoxName, CheckBoxSize, CheckBoxDate, CheckBoxCRC, CLBoxFo, ButtonAddFo, ButtonRemoveFo, CLBoxLiMa,
+    // One chain: from the tabs into the page that shows, then Find and
+    // Cancel below it, and round to the tabs again. Controls of the hidden
+    // pages are passed over, so each page's last control leads to Find.
+    chain({PageControl1, ListView1, ButtonCheckAll, ButtonCheckNo, ButtonCheckSelected, ButtonUncheckSelected,
+           ButtonCheckFirst, ButtonCheckLast, ButtonDelete, ButtonMove,
+           CheckBoxName, CheckBoxSize, CheckBoxDate, CheckBoxCRC, CLBoxFo, ButtonAddFo, ButtonRemoveFo, CLBoxLiMa,
            EditLiMa, ButtonAddLiMa, ButtonRemoveLiMa, CLBoxExMa, EditExMa, ButtonAddExMa, ButtonRemoveExMa,
            CheckBoxReadOnly, CheckBoxHidden, CheckBoxArchive, CheckBoxSystem, CheckBoxLimitSize, ComboBoxLimitSize,
-           SpinEditLimitSize, ComboBoxLimitSizeUnit, CheckBoxStatus, CheckBoxSaveReg, ButtonDelReg});
+           SpinEditLimitSize, ComboBoxLimitSizeUnit, CheckBoxStatus, CheckBoxSaveReg, ButtonDelReg,
+           ButtonRun, ButtonCancel, ProgressBar1});
 }
 
 void TForm1::ApplyAnchors()

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QSpinBox>
+#include <QTabBar>
 #include <QTest>
 
 #include "form_fixture.h"
@@ -237,6 +238,59 @@ TEST_F(WindowLayoutTest, TabOrders)
                                           << (next ? next->objectName().toStdString() : "none");
         }
     }
+}
+
+// The Tab key as the user presses it: from the tabs through the page that
+// shows, then Find (and Cancel while it can be pressed), round to the tabs.
+TEST_F(WindowLayoutTest, TabKeyGoesThroughThePageThenFindAndCancel)
+{
+    std::vector<ResultRow> rows(2);
+    rows[0].Name = "a";
+    rows[1].Name = "b";
+    form.ListView1->AppendRows(std::move(rows));
+    form.SetFormState(false);  // the results-page buttons follow the filled list
+    QApplication::setActiveWindow(&form);
+    const std::vector<QWidget*> resultsPage = {
+        form.ListView1,         form.ButtonCheckAll,   form.ButtonCheckNo,   form.ButtonCheckSelected,
+        form.ButtonUncheckSelected, form.ButtonCheckFirst, form.ButtonCheckLast, form.ButtonDelete, form.ButtonMove};
+    const std::vector<QWidget*> optionsPage = {
+        form.CheckBoxName, form.CheckBoxSize, form.CheckBoxDate, form.CheckBoxCRC, form.CLBoxFo, form.ButtonAddFo,
+        form.CLBoxLiMa, form.EditLiMa, form.ButtonAddLiMa, form.CLBoxExMa, form.EditExMa, form.ButtonAddExMa,
+        form.CheckBoxReadOnly, form.CheckBoxHidden, form.CheckBoxArchive, form.CheckBoxSystem,
+        form.CheckBoxLimitSize, form.CheckBoxStatus, form.CheckBoxSaveReg, form.ButtonDelReg};
+    struct Case {
+        QWidget* Page;
+        bool Busy;
+        std::vector<QWidget*> Expected;  // after the tabs, until the tabs again
+    };
+    std::vector<QWidget*> resultsIdle = resultsPage;
+    resultsIdle.push_back(form.ButtonRun);
+    std::vector<QWidget*> resultsBusy = resultsPage;  // deleting or moving: the list stays usable
+    resultsBusy.push_back(form.ButtonCancel);
+    std::vector<QWidget*> optionsIdle = optionsPage;
+    optionsIdle.push_back(form.ButtonRun);
+    const Case cases[] = {
+        {form.TabSheetQuorvix, false, resultsIdle},
+        {form.TabSheetQuorvix, true, resultsBusy},
+        {form.TabSheetOptions, false, optionsIdle},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Page->objectName().toStdString() + (c.Busy ? " busy" : " idle"));
+        form.SetFormState(c.Busy);
+        form.PageControl1->setCurrentWidget(c.Page);
+        form.PageControl1->tabBar()->setFocus();
+        std::vector<QWidget*> reached;
+        for (std::size_t i = 0; i <= c.Expected.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            reached.push_back(QApplication::focusWidget());
+        }
+        std::vector<QWidget*> expected = c.Expected;
+        expected.push_back(form.PageControl1->tabBar());
+        for (std::size_t i = 0; i < expected.size(); ++i)
+            EXPECT_EQ(reached[i], expected[i]) << i << ": " << (reached[i] ? reached[i]->objectName().toStdString()
+                                                                            : std::string("none"));
+    }
+    form.SetFormState(false);
 }
 
 TEST_F(WindowLayoutTest, EscapePressesCancelOnlyWhileItIsEnabled)
