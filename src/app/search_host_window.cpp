@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 
 #include "app/tform1.h"
+#include "controls/one_line_text.h"
 
 #if __has_include("search/minimize_name.h")
 #include "search/minimize_name.h"
@@ -90,8 +91,10 @@ std::string WindowSearchHost::Shorten(std::string_view path, int room) const
 {
 #ifdef QX_HAVE_MINIMIZE_NAME
     const QFontMetrics metrics = form_.LabelStatus->fontMetrics();
+    // Measured as the label draws it, control characters stood in for.
     return MinimizeName(
-        path, [&metrics](std::string_view t) { return metrics.horizontalAdvance(FromUtf8(t)); }, room);
+        path, [&metrics](std::string_view t) { return metrics.horizontalAdvance(OneLineText(FromUtf8(t), true)); },
+        room);
 #else
     (void)room;
     return std::string(path);
