@@ -1,12 +1,14 @@
 #include "search/walk.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -282,6 +284,54 @@ TEST_F(WalkTest, MissingOrUnreadableFoldersContributeNothing)
     tree.File("not_a_folder", "1");
     EXPECT_EQ(Walk(Options({Top("missing", true), Top("not_a_folder", true), Top("ok", true)})),
               (Names{"ok/a"}));
+}
+
+// Every level of a deep tree is walked even when there are far fewer
+// descriptors than levels: folders high up give theirs back and are reopened
+// when the walk returns to them for their next subfolder or file.
+TEST_F(WalkTest, DeepTreesLoseNoLevelWithFewDescriptors)
+{
+    std::string deep;
+    Names expected;
+    for (int level = 0; level < 200; ++level) {
+        deep += "x/";
+        // "a" comes before the subfolder "x", "z" after the whole subtree.
+        if (level % 50 == 0)
+            tree.File("d/" + deep + "a", "1");
+    }
+    tree.File("d/" + deep + "end", "1");
+    for (int level = 200; level > 0; --level) {
+        std::string at;
+        for (int k = 0; k < level; ++k)
+            at += "x/";
+        if (level % 50 == 1)
+            tree.File("d/" + at + "z", "1");
+    }
+    std::string at;
+    for (int level = 0; level < 200; ++level) {
+        at += "x/";
+        if (level % 50 == 0)
+            expected.push_back("d/" + at + "a");
+    }
+    expected.push_back("d/" + at + "end");
+    for (int level = 200; level > 0; --level) {
+        std::string up;
+        for (int k = 0; k < level; ++k)
+            up += "x/";
+        if (level % 50 == 1)
+            expected.push_back("d/" + up + "z");
+    }
+
+    struct rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
+    for (rlim_t limit : {saved.rlim_cur, rlim_t{40}}) {
+        struct rlimit lowered = saved;
+        lowered.rlim_cur = std::min(limit, saved.rlim_cur);
+        ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &lowered), 0);
+        const Names got = Walk(Options({Top("d", true)}));
+        ::setrlimit(RLIMIT_NOFILE, &saved);
+        EXPECT_EQ(got, expected) << "descriptor limit " << lowered.rlim_cur;
+    }
 }
 
 TEST_F(WalkTest, RecordsShareTheirFolderAndCarryTheFileIdentity)
