@@ -389,18 +389,12 @@ private:
         f.Name = std::move(e.Name);
         f.Path = folder;
         f.Size = static_cast<std::int32_t>(e.Size);
-        f.Time = DosStampFromUnix(FloorSeconds(e.MtimeNs));
+        // From the seconds: the nanosecond count wraps around after 2262,
+        // which would give a file of the year 2300 the stamp of 1980.
+        f.Time = DosStampFromUnix(e.MtimeSec);
         f.Dev = e.Dev;
         f.Ino = e.Ino;
         f.MtimeNs = e.MtimeNs;
-    }
-
-    static std::int64_t FloorSeconds(std::int64_t ns)
-    {
-        std::int64_t s = ns / 1000000000;
-        if (ns % 1000000000 < 0)
-            --s;
-        return s;
     }
 
     const WalkOptions& options_;

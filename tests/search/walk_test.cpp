@@ -334,6 +334,33 @@ TEST_F(WalkTest, DeepTreesLoseNoLevelWithFewDescriptors)
     }
 }
 
+// Times outside the stamp's years clamp to its nearest end, also those too
+// far off to count in nanoseconds (after 2262), which must not wrap around.
+TEST_F(WalkTest, ModificationTimesOutsideTheStampRangeClampToTheNearestEnd)
+{
+    constexpr std::uint32_t kFirst = (1u << 5 | 1u) << 16;  // 1980-01-01 00:00:00
+    constexpr std::uint32_t kLast = (127u << 9 | 12u << 5 | 31u) << 16 | (23u << 11 | 59u << 5 | 29u);
+    struct Case { const char* name; std::int64_t seconds; std::uint32_t stamp; };
+    const Case cases[] = {
+        {"a_1901", -2147483648LL, kFirst},
+        {"b_2150", 5680281600LL, kLast},
+        {"c_2300", 10413792000LL, kLast},
+        {"d_9999", 253370764800LL, kLast},
+    };
+    for (const Case& c : cases) {
+        tree.File(std::string("t/") + c.name, "1");
+        tree.SetMtime(std::string("t/") + c.name, c.seconds);
+    }
+    ASSERT_EQ(Walk(Options({Top("t", false)})).size(), std::size(cases));
+    for (std::size_t k = 0; k < std::size(cases); ++k) {
+        struct stat st;
+        ASSERT_EQ(::stat(table.Files[k].FullPath().c_str(), &st), 0);
+        if (st.st_mtim.tv_sec != cases[k].seconds)
+            continue;  // this file system cannot store the time
+        EXPECT_EQ(table.Files[k].Time, cases[k].stamp) << cases[k].name;
+    }
+}
+
 TEST_F(WalkTest, RecordsShareTheirFolderAndCarryTheFileIdentity)
 {
     tree.File("r/a", "abc");
