@@ -30,6 +30,7 @@
 
 namespace qx {
 
+class FileOps;
 class WindowSearchHost;
 
 // Watches a search from the inside: tests use it to act (press Cancel, raise
@@ -109,7 +110,14 @@ public:
 
     // ---- File operation handlers ----
     // (deleting and moving the checked files; they show their percentage
-    // with SetPercentText and switch the window with SetFormState)
+    // with SetPercentText and switch the window with SetFormState;
+    // defined in tform1_files.cpp)
+    void ButtonDeleteClick();
+    void ButtonMoveClick();
+    void WireFileOperations();
+    // The file operations the two use; tests put failing ones in (null: the
+    // real file system).
+    static void SetFileOps(FileOps* ops);
 
     // ---- Controls ----
     // Status area

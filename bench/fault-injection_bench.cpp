@@ -1,0 +1,500 @@
+// Fault-injection suite for deleting and moving checked files.
+//
+//   build/bench/bench_fault-injection_bench [kill-rounds]
+//
+// Stage 1 runs the Delete and Move commands over real temporary trees and
+// makes one row fail in every way the file operations can fail (access
+// denied, read-only file system, disk full, target exists, source gone,
+// changed since the search) at the first, a middle and the last checked
+// row, for delete, for a move within one file system and for a move across
+// file systems (where the failure strikes in the middle of the copy).
+// Stage 2 kills (SIGKILL) a child process in the middle of a move of a large
+// file across file systems, at random moments, with the unnamed and with
+// the named temporary file.
+// After every run both sides are checked: no file lost, no file half
+// written, and every row that is left agrees with the disk.
+// Exit status 0 when all counts that must be zero are zero.
+#include <dirent.h>
+#include <signal.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/file_ops.h"
+#include "results/delete_files.h"
+#include "results/move_files.h"
+#include "results/result_list.h"
+#include "search/abort_flag.h"
+
+namespace fs = std::filesystem;
+using namespace qx;
+
+namespace {
+
+struct Counts {
+    long operations = 0;   // file operations tried
+    long faults = 0;       // faults injected
+    long lost = 0;         // files gone from both sides
+    long halfWritten = 0;  // files in a target that are not a complete copy
+    long disagree = 0;     // rows whose state disagrees with the disk
+    long kills = 0;
+    long killedBothSides = 0;   // complete copy at the target and the source still there
+    long killedTempsLeft = 0;   // our named temporary files left by a kill
+    long killedTempsCleaned = 0;
+};
+Counts g;
+
+std::string Pattern(std::size_t size, unsigned seed)
+{
+    std::string s(size, '\0');
+    std::uint32_t x = seed * 2654435761u + 1;
+    for (std::size_t i = 0; i < size; ++i) {
+        x = x * 1103515245u + 12345u;
+        s[i] = static_cast<char>(x >> 24);
+    }
+    return s;
+}
+
+std::string ReadAll(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteAll(const std::string& path, const std::string& content)
+{
+    fs::create_directories(fs::path(path).parent_path());
+    std::ofstream(path, std::ios::binary | std::ios::trunc).write(content.data(), static_cast<std::streamsize>(content.size()));
+}
+
+bool Exists(const std::string& path)
+{
+    struct stat st;
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+ResultRow RowFor(const std::string& path, std::uint8_t parity, bool checked)
+{
+    ResultRow row;
+    row.Folder = path.substr(0, path.rfind('/') + 1);
+    row.Name = path.substr(path.rfind('/') + 1);
+    struct stat st{};
+    ::lstat(path.c_str(), &st);
+    row.Size = st.st_size;
+    row.Dev = st.st_dev;
+    row.Ino = st.st_ino;
+    row.MtimeNs = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+    row.Parity = parity;
+    row.Checked = checked;
+    return row;
+}
+
+std::string MakeTempDir(const std::string& base)
+{
+    std::string p = base + "/quorvix-fault-XXXXXX";
+    if (!::mkdtemp(p.data())) {
+        std::perror("mkdtemp");
+        std::exit(2);
+    }
+    return p;
+}
+
+// Answers Yes to every question (confirmations, write access), Yes to the
+// system-folder question, and No to removing single rows, so that rows stay
+// to be compared with the disk.
+class ScriptUi : public FileOpsUi {
+public:
+    std::string destination;
+    int errorBoxes = 0;
+    Reply Notice(std::string_view text, NoticeKind kind) override
+    {
+        errorBoxes += kind == NoticeKind::Error;
+        if (kind != NoticeKind::Question)
+            return Reply::Ok;
+        return text == "现在列表结果中留下一些单个文件(由于某些设置已有文件被删除或移动).\r\n你想从列表结果中删除这些项吗?"
+                   ? Reply::No
+                   : Reply::Yes;
+    }
+    Reply AskSystemFolders(std::string_view) override { return Reply::Yes; }
+    std::optional<std::string> ChooseDestination() override { return destination; }
+};
+
+enum class Kind { AccessDenied, ReadOnly, DiskFull, TargetExists, SourceGone, Changed, RealDiskFull };
+const char* KindName(Kind k)
+{
+    switch (k) {
+    case Kind::AccessDenied: return "access denied";
+    case Kind::ReadOnly: return "read-only fs";
+    case Kind::DiskFull: return "disk full";
+    case Kind::TargetExists: return "target exists";
+    case Kind::SourceGone: return "source gone";
+    case Kind::Changed: return "changed since listed";
+    case Kind::RealDiskFull: return "a real small file system filling up";
+    }
+    return "?";
+}
+
+enum class Op { Delete, MoveSameFs, MoveAcross };
+const char* OpName(Op o)
+{
+    switch (o) {
+    case Op::Delete: return "delete";
+    case Op::MoveSameFs: return "move, one file system";
+    case Op::MoveAcross: return "move, across file systems";
+    }
+    return "?";
+}
+
+// Real operations; the call for `failPath` fails: injected errors strike at
+// the step where the system would report them (the unlink, the rename, or a
+// block in the middle of a copy).
+class InjectingOps : public FileOps {
+public:
+    // `across`: the move crosses file systems, and the failure strikes in
+    // the middle of the copy rather than at the rename.
+    InjectingOps(bool across, bool forceCopy) : across_(across), real_(MakeOptions(forceCopy)) {}
+    std::string failPath;
+    int failErr = 0;
+
+    int DeleteListed(const std::string& path, const FileIdentity& id) override
+    {
+        ++g.operations;
+        armed_ = path == failPath;
+        int r = real_.DeleteListed(path, id);
+        armed_ = false;
+        return r;
+    }
+    int CreateFolders(const std::string& folder) override { return real_.CreateFolders(folder); }
+    int MoveListed(const std::string& from, const std::string& to, const FileIdentity& id) override
+    {
+        ++g.operations;
+        armed_ = from == failPath;
+        writes_ = 0;
+        int r = real_.MoveListed(from, to, id);
+        armed_ = false;
+        return r;
+    }
+    std::optional<std::uint64_t> AvailableBytes(const std::string& folder) override { return real_.AvailableBytes(folder); }
+
+private:
+    RealFileOps::Options MakeOptions(bool copy)
+    {
+        RealFileOps::Options o;
+        o.AlwaysCopy = copy;
+        o.BlockSize = 4096;
+        o.Fault = [this](FileStep step) {
+            if (!armed_ || failErr == 0)
+                return 0;
+            switch (step) {
+            case FileStep::Unlink: return failErr;
+            case FileStep::Rename: return across_ ? 0 : failErr;
+            case FileStep::Write: return ++writes_ == 3 ? failErr : 0;  // mid-copy
+            default: return 0;
+            }
+        };
+        return o;
+    }
+    bool across_ = false;
+    RealFileOps real_;
+    bool armed_ = false;
+    int writes_ = 0;
+};
+
+// Every regular file below `root`, by path.
+std::vector<std::string> FilesBelow(const std::string& root)
+{
+    std::vector<std::string> out;
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(root, ec); !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
+        if (it->is_regular_file() || it->is_symlink())
+            out.push_back(it->path().string());
+    return out;
+}
+
+void FaultRun(Op op, Kind kind, int position, const std::string& srcBase, const std::string& dstBase)
+{
+    const int pairs = 5;
+    std::string src = MakeTempDir(srcBase);
+    std::string dst = op == Op::Delete ? std::string() : MakeTempDir(dstBase);
+
+    // Five pairs; the second copy of each is checked.
+    std::vector<ResultRow> rows;
+    std::map<std::string, std::string> content;  // source path -> bytes
+    for (int p = 0; p < pairs; ++p) {
+        std::string data = Pattern(20000 + static_cast<std::size_t>(p) * 1000, static_cast<unsigned>(p + 1));
+        for (int copy = 1; copy <= 2; ++copy) {
+            std::string path = src + "/c" + std::to_string(copy) + "/f" + std::to_string(p);
+            WriteAll(path, data);
+            content[path] = data;
+            rows.push_back(RowFor(path, static_cast<std::uint8_t>((p + 1) & 1), copy == 2));
+        }
+    }
+    const int failRow = position == 0 ? 1 : position == 1 ? 5 : 9;  // first, middle, last checked row
+    const std::string failPath = rows[failRow].FullPath();
+    const std::string failTarget = op == Op::Delete ? "" : TargetFolderFor(dst, rows[failRow].Folder) + rows[failRow].Name;
+
+    InjectingOps ops(op == Op::MoveAcross, op == Op::MoveAcross && srcBase == dstBase);
+    std::string preexisting;  // content of a target that was there before
+    switch (kind) {
+    case Kind::AccessDenied: ops.failPath = failPath; ops.failErr = EACCES; break;
+    case Kind::ReadOnly: ops.failPath = failPath; ops.failErr = EROFS; break;
+    case Kind::DiskFull: ops.failPath = failPath; ops.failErr = ENOSPC; break;
+    case Kind::TargetExists:
+        if (op == Op::Delete) {
+            ops.failPath = failPath;  // no target: a delete fails with EEXIST nowhere; inject it
+            ops.failErr = EEXIST;
+        } else {
+            preexisting = "someone else's file";
+            WriteAll(failTarget, preexisting);
+        }
+        break;
+    case Kind::SourceGone:
+        ::unlink(failPath.c_str());
+        content.erase(failPath);
+        break;
+    case Kind::Changed:
+        std::ofstream(failPath, std::ios::app) << "edited after the search";
+        content[failPath] = ReadAll(failPath);
+        break;
+    case Kind::RealDiskFull: break;  // the destination is a small file system
+    }
+    ++g.faults;
+
+    ResultList list;
+    list.Append(std::vector<ResultRow>(rows));
+    ScriptUi ui;
+    ui.destination = dst;
+    AbortFlag = false;
+    FileRunOutcome outcome = op == Op::Delete ? DeleteCheckedFiles(list, ui, ops, {}) : MoveCommand(list, ui, ops, {});
+    if (kind == Kind::RealDiskFull)
+        std::printf("  %zu files moved, %zu failed, disk-full message %s\n", outcome.Done, outcome.Failed,
+                    ui.errorBoxes ? "shown" : "NOT shown");
+
+    // Both sides against what was there.
+    std::map<std::string, bool> rowLeft;
+    for (const ResultRow& r : list.Rows())
+        rowLeft[r.FullPath()] = true;
+    long lost = 0, half = 0, disagree = 0;
+    for (const ResultRow& r : rows) {
+        const std::string path = r.FullPath();
+        auto it = content.find(path);
+        const bool atSource = Exists(path);
+        const std::string target = op == Op::Delete ? "" : TargetFolderFor(dst, r.Folder) + r.Name;
+        const bool atTarget = !target.empty() && Exists(target) && !(target == failTarget && !preexisting.empty());
+        if (it != content.end()) {
+            const bool intactSource = atSource && ReadAll(path) == it->second;
+            const bool intactTarget = atTarget && ReadAll(target) == it->second;
+            // Only a file the search listed, unchanged, may go for good.
+            const bool meantToGo = r.Checked && op == Op::Delete && !(kind == Kind::Changed && path == failPath);
+            if (!intactSource && !intactTarget && !(meantToGo && !rowLeft.count(path)))
+                ++lost;
+            if (atTarget && !intactTarget)
+                ++half;
+            // A row left must still name its file as it was; a row gone must
+            // have taken its file away (to the target, for a move).
+            if (rowLeft.count(path)) {
+                if (!intactSource || atTarget)
+                    ++disagree;
+            } else if (atSource || (op != Op::Delete && !intactTarget)) {
+                ++disagree;
+            }
+        } else if (!rowLeft.count(path) && atTarget) {
+            ++disagree;  // a vanished source cannot have been moved
+        }
+    }
+    if (!preexisting.empty() && ReadAll(failTarget) != preexisting)
+        ++lost;  // the file that was already there has been replaced
+    // Nothing else in the target: no temporary file, no partial copy.
+    if (!dst.empty())
+        for (const std::string& f : FilesBelow(dst)) {
+            bool known = f == failTarget && !preexisting.empty();
+            for (const ResultRow& r : rows)
+                known = known || f == TargetFolderFor(dst, r.Folder) + r.Name;
+            if (!known)
+                ++half;
+        }
+    if (lost || half || disagree)
+        std::printf("  FAULT RUN %s / %s / row %d: lost %ld, half-written %ld, rows disagreeing %ld\n", OpName(op),
+                    KindName(kind), failRow, lost, half, disagree);
+    g.lost += lost;
+    g.halfWritten += half;
+    g.disagree += disagree;
+    fs::remove_all(src);
+    if (!dst.empty())
+        fs::remove_all(dst);
+}
+
+// ---------------------------------------------------------------- kill
+
+void KillRound(const std::string& srcBase, const std::string& dstBase, bool unnamed, std::size_t size,
+               double maxDelayMs, std::mt19937& rng)
+{
+    std::string src = MakeTempDir(srcBase);
+    std::string dst = MakeTempDir(dstBase);
+    std::string from = src + "/big.bin";
+    std::string data = Pattern(size, 7);
+    WriteAll(from, data);
+    ResultRow row = RowFor(from, 1, true);
+    std::string to = dst + "/big.bin";
+
+    std::uniform_real_distribution<double> delay(0.0, maxDelayMs);
+    const double ms = delay(rng);
+    pid_t child = ::fork();
+    if (child == 0) {
+        RealFileOps::Options o;
+        o.UnnamedTemp = unnamed;
+        o.AlwaysCopy = srcBase == dstBase;
+        RealFileOps ops(o);
+        ::_exit(ops.MoveListed(from, to, ListedIdentity(row)) == 0 ? 0 : 1);
+    }
+    struct timespec ts = {static_cast<time_t>(ms / 1000), static_cast<long>(std::fmod(ms, 1000.0) * 1e6)};
+    ::nanosleep(&ts, nullptr);
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    ++g.kills;
+    ++g.operations;
+    ++g.faults;
+
+    const bool atSource = Exists(from);
+    const bool atTarget = Exists(to);
+    const bool intactSource = atSource && ReadAll(from) == data;
+    const bool intactTarget = atTarget && ReadAll(to) == data;
+    if (!intactSource && !intactTarget)
+        ++g.lost;
+    if (atTarget && !intactTarget)
+        ++g.halfWritten;
+    if (intactSource && intactTarget)
+        ++g.killedBothSides;
+    std::vector<std::string> temps;
+    for (const std::string& f : FilesBelow(dst)) {
+        std::string name = f.substr(f.rfind('/') + 1);
+        if (f == to)
+            continue;
+        if (TempFileOwner(name))
+            temps.push_back(f);
+        else
+            ++g.halfWritten;  // something that is not ours and not the file
+    }
+    if (!temps.empty()) {
+        ++g.killedTempsLeft;
+        // The next move into that folder takes them away.
+        std::string other = src + "/other.bin";
+        WriteAll(other, "next");
+        RealFileOps::Options o;
+        o.UnnamedTemp = false;
+        o.AlwaysCopy = srcBase == dstBase;
+        RealFileOps ops(o);
+        ops.MoveListed(other, dst + "/other.bin", ListedIdentity(RowFor(other, 1, true)));
+        bool gone = true;
+        for (const std::string& t : temps)
+            gone = gone && !Exists(t);
+        if (gone)
+            ++g.killedTempsCleaned;
+    }
+    fs::remove_all(src);
+    fs::remove_all(dst);
+}
+
+double TimeOneMove(const std::string& srcBase, const std::string& dstBase, std::size_t size)
+{
+    std::string src = MakeTempDir(srcBase);
+    std::string dst = MakeTempDir(dstBase);
+    std::string from = src + "/big.bin";
+    WriteAll(from, Pattern(size, 7));
+    ResultRow row = RowFor(from, 1, true);
+    RealFileOps::Options o;
+    o.AlwaysCopy = srcBase == dstBase;
+    RealFileOps ops(o);
+    auto t0 = std::chrono::steady_clock::now();
+    ops.MoveListed(from, dst + "/big.bin", ListedIdentity(row));
+    double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    fs::remove_all(src);
+    fs::remove_all(dst);
+    return ms;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const int killRounds = argc > 1 ? std::atoi(argv[1]) : 40;
+    const char* tmp = std::getenv("TMPDIR");
+    const std::string srcBase = tmp && *tmp ? tmp : "/tmp";
+
+    // A second file system for the moves across: /dev/shm when it is one,
+    // else a tmpfs mounted for the purpose, else copies forced on one.
+    std::string otherBase = srcBase;
+    std::string mounted;
+    struct stat a, b;
+    if (::stat(srcBase.c_str(), &a) == 0 && ::stat("/dev/shm", &b) == 0 && a.st_dev != b.st_dev) {
+        otherBase = "/dev/shm";
+    } else {
+        mounted = MakeTempDir(srcBase);
+        if (::mount("tmpfs", mounted.c_str(), "tmpfs", 0, "size=1g") == 0) {
+            otherBase = mounted;
+        } else {
+            ::rmdir(mounted.c_str());
+            mounted.clear();
+        }
+    }
+    std::printf("source file system: %s; other file system: %s%s\n", srcBase.c_str(), otherBase.c_str(),
+                otherBase == srcBase ? " (copy forced on the same one)" : "");
+
+    const Kind kinds[] = {Kind::AccessDenied, Kind::ReadOnly, Kind::DiskFull, Kind::TargetExists, Kind::SourceGone, Kind::Changed};
+    for (Op op : {Op::Delete, Op::MoveSameFs, Op::MoveAcross})
+        for (Kind kind : kinds)
+            for (int position = 0; position < 3; ++position)
+                FaultRun(op, kind, position, srcBase, op == Op::MoveAcross ? otherBase : srcBase);
+    std::printf("stage 1: fault matrix: 3 operations x 6 failure kinds x 3 rows = %d runs\n", 3 * 6 * 3);
+
+    // A destination that really fills up: a 48 kB tmpfs takes about two of
+    // the five files.
+    std::string small = MakeTempDir(srcBase);
+    if (::mount("tmpfs", small.c_str(), "tmpfs", 0, "size=48k") == 0) {
+        FaultRun(Op::MoveAcross, Kind::RealDiskFull, 0, srcBase, small);
+        ::umount(small.c_str());
+        std::printf("stage 1b: a move into a 48 kB file system that fills up\n");
+    } else {
+        std::printf("stage 1b: skipped (cannot mount a small file system)\n");
+    }
+    ::rmdir(small.c_str());
+
+    const std::size_t size = 96u << 20;
+    double ms = TimeOneMove(srcBase, otherBase, size);
+    std::printf("stage 2: one move of %zu MiB across file systems takes %.0f ms; %d kills at random moments in [0, %.0f ms]\n",
+                size >> 20, ms, killRounds, ms * 1.2);
+    std::mt19937 rng(12345);
+    for (int i = 0; i < killRounds; ++i)
+        KillRound(srcBase, otherBase, /*unnamed=*/i % 2 == 0, size, ms * 1.2, rng);
+
+    if (!mounted.empty()) {
+        ::umount(mounted.c_str());
+        ::rmdir(mounted.c_str());
+    }
+
+    std::printf("\noperations tried           %ld\n", g.operations);
+    std::printf("faults injected            %ld (of which kills %ld)\n", g.faults, g.kills);
+    std::printf("files lost                 %ld\n", g.lost);
+    std::printf("files left half-written    %ld\n", g.halfWritten);
+    std::printf("rows disagreeing with disk %ld\n", g.disagree);
+    std::printf("kills with a complete copy on both sides  %ld\n", g.killedBothSides);
+    std::printf("kills leaving our named temporary file    %ld, cleaned by the next move %ld\n", g.killedTempsLeft,
+                g.killedTempsCleaned);
+    const bool ok = g.lost == 0 && g.halfWritten == 0 && g.disagree == 0 && g.killedTempsCleaned == g.killedTempsLeft;
+    std::printf("%s\n", ok ? "PASS" : "FAIL");
+    return ok ? 0 : 1;
+}

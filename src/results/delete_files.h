@@ -1,0 +1,53 @@
+// Deleting the files of the checked rows.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/file_ops.h"
+#include "results/result_list.h"
+#include "results/result_row.h"
+#include "results/safety_checks.h"
+
+namespace qx {
+
+inline constexpr std::string_view kMsgDeleteAllCopies =
+    "In some cases you have checked all files of a pair. That means,\n\r"
+    "if you continue, all existing copies of these files will be deleted,\n\r"
+    "not only duplicates. In general, this is not what you want!\r\n\r\n"
+    "Do you really want to continue?";
+inline constexpr std::string_view kMsgDeleteNothingChecked = "没有文件被选中.你可以查看要删除的文件.";
+inline constexpr const char* kFmtDeleteConfirm =
+    "You're about to delete %llu files with a total size of %llu kB.\r\n"
+    "Warning: The files are deleted directly, not moved to the Recycle Bin.\n\r\r\n"
+    "If you're not perfectly sure the files can be deleted, it is recommended\r\n"
+    "to move them to a backup folder to delete them later or restore them.\r\n\r\n"
+    "Do you really want to continue?";
+inline constexpr std::string_view kStatusDeleting = "状态:删除选中的文件...";
+inline constexpr std::string_view kMsgSomeNotDeleted = "一些文件无法被删除.";
+
+// What one run did, for the caller's and the tests' information.
+struct FileRunOutcome {
+    bool Ran = false;         // the loop ran (every confirmation passed)
+    std::size_t Done = 0;     // files deleted or moved
+    std::size_t Failed = 0;   // files tried that stayed
+    std::size_t Skipped = 0;  // checked rows left out as system files
+};
+
+// The identity of a row's file as the search listed it.
+FileIdentity ListedIdentity(const ResultRow& row);
+
+// "position × 100 div maximum" followed by "%".
+std::string PercentText(std::uint64_t position, std::uint64_t maximum);
+
+// printf-style formatting of the messages with numbers and a text.
+std::string FormatText(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// The Delete command: the checks and questions, then the delete loop, the
+// summary, the clean-up of single rows, back to idle.
+// `systemFolders` are the folders the system-folder question is about.
+FileRunOutcome DeleteCheckedFiles(ResultList& list, FileOpsUi& ui, FileOps& ops,
+                                  const std::vector<std::string>& systemFolders);
+
+}  // namespace qx

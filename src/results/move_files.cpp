@@ -1,0 +1,173 @@
+#include "results/move_files.h"
+
+#include "platform/errno_map.h"
+#include "results/single_entries.h"
+#include "search/abort_flag.h"
+
+namespace qx {
+
+std::string TargetFolderFor(const std::string& destination, const std::string& sourceFolder)
+{
+    std::size_t start = sourceFolder.find_first_not_of('/');
+    std::string relative = start == std::string::npos ? std::string() : sourceFolder.substr(start);
+    std::string target = destination;
+    if (target.empty() || target.back() != '/')
+        target += '/';
+    target += relative;
+    if (target.back() != '/')
+        target += '/';
+    return target;
+}
+
+bool CheckFreeSpace(const std::string& destination, std::uint64_t checkedSize, bool& writeAllowed,
+                    FileOpsUi& ui, FileOps& ops)
+{
+    auto available = ops.AvailableBytes(destination);
+    if (!available)
+        return true;
+    if (*available == 0) {
+        writeAllowed = ui.Notice(kMsgNoWriteAccess, NoticeKind::Question) == Reply::Yes;
+        return writeAllowed;
+    }
+    if (checkedSize <= *available)
+        return true;
+    const std::uint64_t shortfall = checkedSize - *available;
+    return ui.Notice(FormatText(kFmtLowSpace, static_cast<unsigned long long>(*available >> 10),
+                                static_cast<unsigned long long>(checkedSize >> 10),
+                                static_cast<unsigned long long>(shortfall >> 10)),
+                     NoticeKind::Question) == Reply::Yes;
+}
+
+FileRunOutcome MoveCheckedFiles(ResultList& list, FileOpsUi& ui, FileOps& ops,
+                                const std::string& chosen, const SystemFolderChoice& system)
+{
+    FileRunOutcome outcome;
+    if (chosen.empty())
+        return outcome;
+    const std::string destination = chosen.back() == '/' ? chosen : chosen + '/';
+    bool writeAllowed = false;
+    list.RecountChecked();
+    const std::uint32_t checkedCount = list.CheckedCount();
+    if (!CheckFreeSpace(destination, list.CheckedSize(), writeAllowed, ui, ops))
+        return outcome;
+
+    outcome.Ran = true;
+    ui.SetFormState(true);
+    AbortFlag = false;  // as on entering the busy state, whoever drives this
+    ui.SetStatus(FormatText(kFmtStatusMoving, chosen.c_str()));
+    ui.SetAnimation(Animation::CopyFiles);
+    ui.SetProgress(0, static_cast<int>(checkedCount));
+
+    // Moved rows carry a mark until they are dropped together; before any
+    // box inside the loop they are dropped, so that the list the box shows
+    // over is the true one.
+    const std::vector<ResultRow>& rows = list.Rows();
+    std::vector<bool> moved(rows.size(), false);
+    std::size_t pending = 0;
+    std::size_t i = 0;
+    auto dropMoved = [&] {
+        if (pending == 0)
+            return;
+        RemoveRowsKeepingGroups(list, moved, ui);
+        i -= pending;
+        pending = 0;
+        moved.assign(rows.size(), false);
+    };
+
+    bool allMoved = true;
+    std::uint64_t position = 0;
+    for (; i < rows.size(); ++i) {
+        if (AbortFlag)
+            break;
+        const ResultRow& row = rows[i];
+        if (!row.Checked)
+            continue;
+        if (system.Skip && UnderAnyFolder(row.Folder, system.Prefixes)) {
+            ++outcome.Skipped;
+            continue;
+        }
+        const std::string target = TargetFolderFor(destination, row.Folder);
+        int err = ops.CreateFolders(target);
+        if (err == 0)
+            err = ops.MoveListed(row.FullPath(), target + row.Name, ListedIdentity(row));
+        if (err == 0) {
+            moved[i] = true;
+            ++pending;
+            ++outcome.Done;
+        } else {
+            ++outcome.Failed;
+            switch (ErrnoToCode(err)) {
+            case kErrAccessDenied:
+            case kErrWriteProtect:
+            case kErrNotReady:
+            case kErrWriteFault:
+                allMoved = false;
+                if (!writeAllowed) {
+                    dropMoved();
+                    if (ui.Notice(kMsgNoWriteAccess, NoticeKind::Question) == Reply::Yes) {
+                        writeAllowed = true;
+                    } else {
+                        AbortFlag = true;
+                        allMoved = true;
+                    }
+                }
+                break;
+            case kErrDiskFull: {
+                dropMoved();
+                list.RecountChecked();
+                const std::uint64_t left = list.CheckedSize();
+                ui.Notice(FormatText(kFmtDiskFull, static_cast<unsigned long long>(left >> 10)),
+                          NoticeKind::Error);
+                AbortFlag = true;
+                break;
+            }
+            case kErrRequestAborted: AbortFlag = true; break;
+            default: allMoved = false; break;
+            }
+        }
+        ++position;
+        ui.SetProgress(static_cast<int>(position), static_cast<int>(checkedCount));
+        ui.SetPercentText(PercentText(position, checkedCount));
+    }
+    dropMoved();
+
+    if (!allMoved)
+        ui.Notice(kMsgSomeNotMoved, NoticeKind::Warning);
+    RemoveSingleEntries(list, ui);
+    ui.SetFormState(false);
+    return outcome;
+}
+
+FileRunOutcome MoveCommand(ResultList& list, FileOpsUi& ui, FileOps& ops,
+                           const std::vector<std::string>& systemFolders)
+{
+    if (FindFullyCheckedGroup(list.Rows(), ui) && ui.Notice(kMsgMoveAllCopies, NoticeKind::Question) != Reply::Yes)
+        return {};
+
+    list.RecountChecked();
+    if (list.CheckedCount() == 0) {
+        ui.Notice(kMsgMoveNothingChecked, NoticeKind::Information);
+        return {};
+    }
+    if (ui.Notice(FormatText(kFmtMoveConfirm, static_cast<unsigned long long>(list.CheckedCount()),
+                             static_cast<unsigned long long>(list.CheckedSize() >> 10)),
+                  NoticeKind::Question) != Reply::Yes)
+        return {};
+
+    const SystemFolderChoice system = ConfirmSystemFolders(list.Rows(), ui, systemFolders);
+    if (!system.Proceed)
+        return {};
+
+    auto chosen = ui.ChooseDestination();
+    if (!chosen)
+        return {};
+    // Only an absolute path names a folder; anything else would land the
+    // files somewhere relative to wherever the program happens to run.
+    if (chosen->empty() || chosen->front() != '/') {
+        ui.Notice(kMsgInvalidFolder, NoticeKind::Error);
+        return {};
+    }
+    return MoveCheckedFiles(list, ui, ops, *chosen, system);
+}
+
+}  // namespace qx

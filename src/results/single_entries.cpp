@@ -1,0 +1,76 @@
+#include "results/single_entries.h"
+
+namespace qx {
+
+void RemoveRowsKeepingGroups(ResultList& list, const std::vector<bool>& remove, FileOpsUi& ui)
+{
+    const std::vector<ResultRow>& rows = list.Rows();
+    std::vector<std::size_t> doomed;
+    bool recoloured = false;
+    bool anyKept = false;
+    std::size_t group = 0;          // group number of the row looked at
+    std::size_t lastKeptGroup = 0;  // group number of the last row kept
+    std::uint8_t parity = 0;        // parity given to that group
+    std::uint8_t previous = 0;      // parity the row before had on entry
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        // Rows before this one may have been given a new parity already:
+        // group boundaries come from the parities as they were.
+        const std::uint8_t original = rows[i].Parity;
+        if (i > 0 && original != previous)
+            ++group;
+        previous = original;
+        if (remove[i]) {
+            doomed.push_back(i);
+            continue;
+        }
+        if (!anyKept)
+            parity = rows[i].Parity;
+        else if (group != lastKeptGroup)
+            parity ^= 1;
+        anyKept = true;
+        lastKeptGroup = group;
+        if (rows[i].Parity != parity) {
+            list.SetParity(i, parity);
+            recoloured = true;
+        }
+    }
+    if (!doomed.empty())
+        ui.RemoveRows(list, std::move(doomed));
+    if (recoloured)
+        ui.RowsRecoloured();
+}
+
+void RemoveSingleEntries(ResultList& list, FileOpsUi& ui)
+{
+    ui.SetStatus(kStatusLookingForSingles);
+    if (list.Empty())
+        return;
+
+    const std::vector<ResultRow>& rows = list.Rows();
+    std::vector<bool> single(rows.size(), false);
+    bool any = false;
+    for (std::size_t start = 0; start < rows.size();) {
+        std::size_t end = start + 1;
+        while (end < rows.size() && rows[end].Parity == rows[start].Parity)
+            ++end;
+        if (end - start == 1) {
+            single[start] = true;
+            any = true;
+        }
+        start = end;
+    }
+    if (!any)
+        return;
+    if (ui.Notice(kMsgRemoveSingles, NoticeKind::Question) != Reply::Yes)
+        return;
+
+    ui.SetStatus(kStatusRemovingSingles);
+    ui.ProcessMessages();
+    ui.SetBusyCursor(true);
+    ui.BeginRowsChange();
+    RemoveRowsKeepingGroups(list, single, ui);
+    ui.EndRowsChange();
+    ui.SetBusyCursor(false);
+}
+
+}  // namespace qx

@@ -1,0 +1,375 @@
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "platform/errno_map.h"
+#include "platform/file_ops.h"
+#include "support/temp_tree.h"
+
+namespace qx {
+namespace {
+
+using test::TempTree;
+
+FileIdentity IdentityOf(const std::string& path)
+{
+    struct stat st{};
+    ::lstat(path.c_str(), &st);
+    return FileIdentity{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino), st.st_size,
+                        static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec};
+}
+
+bool SameIdentity(const FileIdentity& a, const FileIdentity& b)
+{
+    return a.Dev == b.Dev && a.Ino == b.Ino && a.Size == b.Size && a.MtimeNs == b.MtimeNs;
+}
+
+bool Exists(const std::string& path)
+{
+    struct stat st;
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+std::string Content(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::vector<std::string> Entries(const std::string& folder)
+{
+    std::vector<std::string> out;
+    if (DIR* d = ::opendir(folder.c_str())) {
+        while (dirent* e = ::readdir(d))
+            if (std::string(e->d_name) != "." && std::string(e->d_name) != "..")
+                out.push_back(e->d_name);
+        ::closedir(d);
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+TEST(FileOpsErrno, MapTable)
+{
+    struct Case {
+        int err;
+        std::uint32_t code;
+    } cases[] = {
+        {EACCES, 5}, {EPERM, 5}, {EROFS, 19}, {EIO, 29}, {ENOSPC, 112}, {EDQUOT, 112}, {ECANCELED, 1235},
+        {EEXIST, 80}, {ENOENT, 2}, {ESTALE, static_cast<std::uint32_t>(ESTALE)},
+        // Unrelated errors whose numbers equal a code that stops a move.
+        {ENODEV, 31}, {EISDIR, 31}, {ESPIPE, 31}, {EHOSTDOWN, 31},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ErrnoToCode(c.err), c.code) << c.err;
+}
+
+TEST(FileOpsTempName, OwnerTable)
+{
+    struct Case {
+        const char* name;
+        std::optional<long> pid;
+    } cases[] = {
+        {".quorvix-move-1234-aB3xYz", 1234},
+        {".quorvix-move-1234-aB3xY", std::nullopt},
+        {".quorvix-move--aB3xYz", std::nullopt},
+        {".quorvix-move-12x4-aB3xYz", std::nullopt},
+        {"quorvix-move-1234-aB3xYz", std::nullopt},
+        {"a.mp3", std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TempFileOwner(c.name), c.pid) << c.name;
+}
+
+TEST(FileOpsDelete, OnlyTheListedFile)
+{
+    TempTree tree;
+    RealFileOps ops;
+
+    std::string plain = tree.File("a", "x");
+    EXPECT_EQ(ops.DeleteListed(plain, IdentityOf(plain)), 0);
+    EXPECT_FALSE(Exists(plain));
+    EXPECT_EQ(ops.DeleteListed(plain, FileIdentity{}), ENOENT);
+
+    // Rewritten since it was listed.
+    std::string grown = tree.File("b", "x");
+    FileIdentity listed = IdentityOf(grown);
+    tree.File("b", "xy");
+    EXPECT_EQ(ops.DeleteListed(grown, listed), kChangedSinceListed);
+    EXPECT_TRUE(Exists(grown));
+
+    // Replaced by another file of the same size and time.
+    std::string swapped = tree.File("c", "x");
+    tree.SetMtime("c", 1000000000);
+    listed = IdentityOf(swapped);
+    std::string other = tree.File("c2", "x");
+    tree.SetMtime("c2", 1000000000);
+    ASSERT_EQ(::rename(other.c_str(), swapped.c_str()), 0);
+    EXPECT_EQ(ops.DeleteListed(swapped, listed), kChangedSinceListed);
+    EXPECT_TRUE(Exists(swapped));
+
+    // Turned into a link to the listed file: the link is not followed.
+    std::string real = tree.File("d", "x");
+    listed = IdentityOf(real);
+    std::string moved = tree.Root() + "d-real";
+    ASSERT_EQ(::rename(real.c_str(), moved.c_str()), 0);
+    ASSERT_EQ(::symlink(moved.c_str(), real.c_str()), 0);
+    EXPECT_EQ(ops.DeleteListed(real, listed), kChangedSinceListed);
+    EXPECT_TRUE(Exists(real));
+    EXPECT_TRUE(Exists(moved));
+}
+
+TEST(FileOpsFolders, CreateFolders)
+{
+    TempTree tree;
+    RealFileOps ops;
+    EXPECT_EQ(ops.CreateFolders(tree.Root() + "x/y/z/"), 0);
+    struct stat st;
+    EXPECT_EQ(::stat((tree.Root() + "x/y/z").c_str(), &st), 0);
+    EXPECT_EQ(ops.CreateFolders(tree.Root() + "x/y/z/"), 0);  // already there
+    tree.File("f", "");
+    EXPECT_EQ(ops.CreateFolders(tree.Root() + "f/g/"), ENOTDIR);
+
+    RealFileOps failing(RealFileOps::Options{.Fault = [](FileStep s) { return s == FileStep::MakeFolder ? EROFS : 0; }});
+    EXPECT_EQ(failing.CreateFolders(tree.Root() + "new/"), EROFS);
+}
+
+TEST(FileOpsMove, WithinOneFileSystem)
+{
+    TempTree tree;
+    RealFileOps ops;
+    std::string src = tree.File("s/a", "data");
+    std::string to = tree.Dir("t") + "a";
+    FileIdentity listed = IdentityOf(src);
+    EXPECT_EQ(ops.MoveListed(src, to, listed), 0);
+    EXPECT_FALSE(Exists(src));
+    EXPECT_EQ(Content(to), "data");
+    EXPECT_EQ(IdentityOf(to).Ino, listed.Ino);  // renamed, not copied
+
+    // Never over an existing file, nor over a link (dangling or not).
+    std::string src2 = tree.File("s/b", "new");
+    std::string existing = tree.File("t/b", "old");
+    EXPECT_EQ(ops.MoveListed(src2, existing, IdentityOf(src2)), EEXIST);
+    EXPECT_EQ(Content(existing), "old");
+    EXPECT_EQ(Content(src2), "new");
+    std::string dangling = tree.Root() + "t/c";
+    ASSERT_EQ(::symlink("/nonexistent", dangling.c_str()), 0);
+    EXPECT_EQ(ops.MoveListed(src2, dangling, IdentityOf(src2)), EEXIST);
+    EXPECT_EQ(Content(src2), "new");
+
+    // Onto itself (the root as destination of a file in the root's own
+    // path): refused as an existing target, the file stays.
+    EXPECT_EQ(ops.MoveListed(src2, src2, IdentityOf(src2)), EEXIST);
+    EXPECT_EQ(Content(src2), "new");
+    RealFileOps copying(RealFileOps::Options{.UnnamedTemp = true, .AlwaysCopy = true, .Fault = {}});
+    EXPECT_EQ(copying.MoveListed(src2, src2, IdentityOf(src2)), EEXIST);
+    EXPECT_EQ(Content(src2), "new");
+
+    // Changed since listed.
+    FileIdentity stale = IdentityOf(src2);
+    stale.Size += 1;
+    EXPECT_EQ(ops.MoveListed(src2, tree.Root() + "t/d", stale), kChangedSinceListed);
+    EXPECT_FALSE(Exists(tree.Root() + "t/d"));
+}
+
+TEST(FileOpsMove, LinkFallbackWhenNoReplaceRenameIsUnsupported)
+{
+    TempTree tree;
+    int unlinkFault = 0;
+    RealFileOps ops(RealFileOps::Options{.Fault = [&](FileStep s) {
+        if (s == FileStep::Rename)
+            return EINVAL;
+        return s == FileStep::UnlinkSource ? unlinkFault : 0;
+    }});
+    std::string src = tree.File("s/a", "data");
+    std::string existing = tree.File("t/a", "old");
+    EXPECT_EQ(ops.MoveListed(src, existing, IdentityOf(src)), EEXIST);
+    EXPECT_EQ(Content(existing), "old");
+
+    std::string to = tree.Root() + "t/b";
+    unlinkFault = EACCES;  // the source cannot be removed: no second name left behind
+    EXPECT_EQ(ops.MoveListed(src, to, IdentityOf(src)), EACCES);
+    EXPECT_TRUE(Exists(src));
+    EXPECT_FALSE(Exists(to));
+
+    unlinkFault = 0;
+    EXPECT_EQ(ops.MoveListed(src, to, IdentityOf(src)), 0);
+    EXPECT_FALSE(Exists(src));
+    EXPECT_EQ(Content(to), "data");
+}
+
+// The copy path, forced within one file system, through an unnamed and a
+// named temporary file.
+class FileOpsCopy : public ::testing::TestWithParam<bool> {};
+
+TEST_P(FileOpsCopy, KeepsContentModeAndTimes)
+{
+    TempTree tree;
+    RealFileOps ops(RealFileOps::Options{.UnnamedTemp = GetParam(), .AlwaysCopy = true, .Fault = {}, .BlockSize = 4096});
+    std::string content(100000, '\0');
+    for (std::size_t i = 0; i < content.size(); ++i)
+        content[i] = static_cast<char>(i * 7);
+    std::string src = tree.File("s/a", content);
+    ::chmod(src.c_str(), 0640);
+    struct timespec times[2] = {{1500000000, 123456789}, {1600000000, 987654321}};
+    ::utimensat(AT_FDCWD, src.c_str(), times, 0);
+    FileIdentity listed = IdentityOf(src);
+    std::string folder = tree.Dir("t");
+    EXPECT_EQ(ops.MoveListed(src, folder + "a", listed), 0);
+    EXPECT_FALSE(Exists(src));
+    EXPECT_EQ(Content(folder + "a"), content);
+    struct stat st;
+    ASSERT_EQ(::stat((folder + "a").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_EQ(st.st_mtim.tv_sec, 1600000000);
+    EXPECT_EQ(st.st_mtim.tv_nsec, 987654321);
+    EXPECT_EQ(Entries(folder), std::vector<std::string>{"a"});
+}
+
+TEST_P(FileOpsCopy, AFailureAtAnyStepLeavesTheSourceAndNoFile)
+{
+    const FileStep steps[] = {FileStep::OpenSource, FileStep::CreateTemp, FileStep::Write,
+                              FileStep::Fsync,      FileStep::Publish,    FileStep::UnlinkSource};
+    const int errors[] = {ENOSPC, EIO, EACCES};
+    for (FileStep step : steps) {
+        for (int err : errors) {
+            TempTree tree;
+            int writes = 0;
+            RealFileOps ops(RealFileOps::Options{
+                .UnnamedTemp = GetParam(), .AlwaysCopy = true,
+                .Fault = [&](FileStep s) {
+                    if (s != step)
+                        return 0;
+                    // Fail the third block, after some data went out.
+                    return s == FileStep::Write && ++writes < 3 ? 0 : err;
+                },
+                .BlockSize = 4096});
+            std::string src = tree.File("s/a", std::string(20000, 'q'));
+            FileIdentity listed = IdentityOf(src);
+            std::string folder = tree.Dir("t");
+            EXPECT_EQ(ops.MoveListed(src, folder + "a", listed), err) << static_cast<int>(step);
+            EXPECT_TRUE(SameIdentity(IdentityOf(src), listed)) << static_cast<int>(step);
+            EXPECT_EQ(Content(src), std::string(20000, 'q'));
+            EXPECT_TRUE(Entries(folder).empty()) << static_cast<int>(step) << " " << err;
+        }
+    }
+}
+
+TEST_P(FileOpsCopy, ASourceChangedDuringTheCopyIsNotRemoved)
+{
+    TempTree tree;
+    std::string src = tree.File("s/a", std::string(20000, 'q'));
+    RealFileOps ops(RealFileOps::Options{.UnnamedTemp = GetParam(), .AlwaysCopy = true,
+                                         .Fault = [&](FileStep s) {
+                                             if (s == FileStep::Write)
+                                                 std::ofstream(src, std::ios::app) << "more";
+                                             return 0;
+                                         },
+                                         .BlockSize = 4096});
+    std::string folder = tree.Dir("t");
+    EXPECT_EQ(ops.MoveListed(src, folder + "a", IdentityOf(src)), kChangedSinceListed);
+    EXPECT_TRUE(Exists(src));
+    EXPECT_TRUE(Entries(folder).empty());
+}
+
+TEST_P(FileOpsCopy, TargetAppearingDuringTheCopyIsNotReplaced)
+{
+    TempTree tree;
+    std::string folder = tree.Dir("t");
+    std::string src = tree.File("s/a", "new");
+    RealFileOps ops(RealFileOps::Options{.UnnamedTemp = GetParam(), .AlwaysCopy = true,
+                                         .Fault = [&](FileStep s) {
+                                             if (s == FileStep::Publish)
+                                                 tree.File("t/a", "theirs");
+                                             return 0;
+                                         }});
+    EXPECT_EQ(ops.MoveListed(src, folder + "a", IdentityOf(src)), EEXIST);
+    EXPECT_EQ(Content(folder + "a"), "theirs");
+    EXPECT_EQ(Content(src), "new");
+    EXPECT_EQ(Entries(folder), std::vector<std::string>{"a"});
+}
+
+INSTANTIATE_TEST_SUITE_P(UnnamedAndNamedTemp, FileOpsCopy, ::testing::Bool());
+
+TEST(FileOpsMove, StaleTemporaryFilesOfDeadProcessesAreCleanedUp)
+{
+    TempTree tree;
+    pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    std::string folder = tree.Dir("t");
+    std::string dead = ".quorvix-move-" + std::to_string(child) + "-abcdef";
+    std::string live = ".quorvix-move-" + std::to_string(::getpid()) + "-ghijkl";
+    tree.File("t/" + dead, "half");
+    tree.File("t/" + live, "busy");
+    tree.File("t/.quorvix-move-notes", "someone else's");
+    std::string src = tree.File("s/a", "data");
+    RealFileOps ops(RealFileOps::Options{.UnnamedTemp = false, .AlwaysCopy = true, .Fault = {}});
+    EXPECT_EQ(ops.MoveListed(src, folder + "a", IdentityOf(src)), 0);
+    std::vector<std::string> expected = {".quorvix-move-notes", live, "a"};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(Entries(folder), expected);
+}
+
+TEST(FileOpsMove, AcrossFileSystemsForReal)
+{
+    struct stat a, b;
+    const char* tmp = std::getenv("TMPDIR");
+    std::string tmpDir = tmp && *tmp ? tmp : "/tmp";
+    if (::stat(tmpDir.c_str(), &a) != 0 || ::stat("/dev/shm", &b) != 0 || a.st_dev == b.st_dev)
+        GTEST_SKIP() << "no second file system at hand";
+    TempTree tree;
+    char shm[] = "/dev/shm/quorvix-test-XXXXXX";
+    ASSERT_NE(::mkdtemp(shm), nullptr);
+    std::string src = tree.File("s/a", std::string(300000, 'z'));
+    FileIdentity listed = IdentityOf(src);
+    std::string to = std::string(shm) + "/a";
+    RealFileOps ops;
+    EXPECT_EQ(ops.MoveListed(src, to, listed), 0);
+    EXPECT_FALSE(Exists(src));
+    EXPECT_EQ(Content(to), std::string(300000, 'z'));
+    EXPECT_EQ(IdentityOf(to).MtimeNs, listed.MtimeNs);
+    ::unlink(to.c_str());
+    ::rmdir(shm);
+}
+
+TEST(FileOpsMove, DiskFullForRealLeavesNothingBehind)
+{
+    TempTree tree;
+    std::string mnt = tree.Dir("small");
+    if (::mount("tmpfs", mnt.c_str(), "tmpfs", 0, "size=64k") != 0)
+        GTEST_SKIP() << "cannot mount a small file system here";
+    std::string src = tree.File("s/big", std::string(256 * 1024, 'b'));
+    FileIdentity listed = IdentityOf(src);
+    RealFileOps ops;
+    int err = ops.MoveListed(src, mnt + "big", listed);
+    std::vector<std::string> left = Entries(mnt);
+    ::umount(mnt.c_str());
+    EXPECT_EQ(err, ENOSPC);
+    EXPECT_EQ(ErrnoToCode(err), kErrDiskFull);
+    EXPECT_TRUE(SameIdentity(IdentityOf(src), listed));
+    EXPECT_TRUE(left.empty());
+}
+
+TEST(FileOpsSpace, AvailableBytes)
+{
+    TempTree tree;
+    RealFileOps ops;
+    auto bytes = ops.AvailableBytes(tree.Root());
+    ASSERT_TRUE(bytes.has_value());
+    EXPECT_GT(*bytes, 0u);
+    EXPECT_FALSE(ops.AvailableBytes(tree.Root() + "missing/").has_value());
+}
+
+}  // namespace
+}  // namespace qx

@@ -1,0 +1,212 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+
+#include "results/delete_files.h"
+#include "results/single_entries.h"
+#include "search/abort_flag.h"
+#include "safety_fakes.h"
+#include "support/temp_tree.h"
+
+namespace qx {
+namespace {
+
+using test::FakeFileOps;
+using test::FakeUi;
+using test::Picture;
+using test::RowForFile;
+using test::RowsFromPicture;
+using test::TempTree;
+
+bool Exists(const std::string& path)
+{
+    struct stat st;
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+std::string ConfirmText(unsigned long long count, unsigned long long kb)
+{
+    return FormatText(kFmtDeleteConfirm, count, kb);
+}
+
+// Three duplicate pairs on disk, the second copy of each checked.
+struct PairsOnDisk {
+    TempTree tree;
+    std::vector<std::string> files;
+    std::vector<ResultRow> rows;
+
+    PairsOnDisk()
+    {
+        std::uint8_t parity = 1;
+        for (const char* g : {"a", "b", "c"}) {
+            for (int copy = 1; copy <= 2; ++copy) {
+                std::string path = tree.File(std::string("d") + std::to_string(copy) + "/" + g + ".txt",
+                                             std::string(2048, *g));
+                files.push_back(path);
+                rows.push_back(RowForFile(path, parity, copy == 2));
+            }
+            parity ^= 1;
+        }
+    }
+};
+
+TEST(DeleteFiles, DeletesTheCheckedFilesStepByStep)
+{
+    PairsOnDisk disk;
+    FakeUi ui;
+    ui.replies = {Reply::Yes, Reply::Yes};  // confirm, then remove the single rows
+    RealFileOps ops;
+    FileRunOutcome out = test::DeleteRows(disk.rows, ui, ops, {"/usr"});
+
+    EXPECT_TRUE(out.Ran);
+    EXPECT_EQ(out.Done, 3u);
+    for (std::size_t i = 0; i < disk.files.size(); ++i)
+        EXPECT_EQ(Exists(disk.files[i]), i % 2 == 0) << disk.files[i];
+    EXPECT_TRUE(disk.rows.empty());  // three single rows, removed on Yes
+    EXPECT_EQ(ui.Boxes(), (std::vector<std::string>{"box1:" + ConfirmText(3, 6), "box1:" + std::string(kMsgRemoveSingles)}));
+    EXPECT_EQ(ui.percents, (std::vector<std::string>{"33%", "66%", "100%"}));
+    EXPECT_EQ(ui.progress, (std::vector<std::string>{"0/3", "1/3", "2/3", "3/3"}));
+    // Busy before the status text and the clip; idle last.
+    std::vector<std::string> head(ui.events.begin(), ui.events.begin() + 4);
+    EXPECT_EQ(head[1], "busy");
+    EXPECT_EQ(head[2], "status:" + std::string(kStatusDeleting));
+    EXPECT_EQ(head[3], "anim:" + std::to_string(static_cast<int>(Animation::DeleteFile)));
+    EXPECT_EQ(ui.events.back(), "idle");
+}
+
+TEST(DeleteFiles, StopsBeforeTouchingAnything)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::string> picture;
+        std::vector<Reply> replies;
+        std::vector<std::string> boxes;  // expected boxes; "system" is the system-folder question
+        std::string systemFolder;        // rows' folder
+    } cases[] = {
+        {"every copy checked, No", {"AA", "bB"}, {Reply::No}, {"box1:" + std::string(kMsgDeleteAllCopies)}, "/data/"},
+        {"nothing checked: no question about full groups", {"aa", "bb"}, {}, {"box3:" + std::string(kMsgDeleteNothingChecked)}, "/data/"},
+        {"confirmation No", {"aA", "bb"}, {Reply::No}, {"box1:" + ConfirmText(1, 1)}, "/data/"},
+        {"system folders Cancel", {"aA", "bb"}, {Reply::Yes, Reply::Cancel}, {"box1:" + ConfirmText(1, 1), "system"}, "/usr/share/"},
+        {"every copy checked, Yes, then confirmation No", {"AA", "bb"}, {Reply::Yes, Reply::No},
+         {"box1:" + std::string(kMsgDeleteAllCopies), "box1:" + ConfirmText(2, 2)}, "/data/"},
+    };
+    for (const Case& c : cases) {
+        auto rows = RowsFromPicture(c.picture);
+        for (ResultRow& r : rows)
+            r.Folder = c.systemFolder;
+        const std::string before = Picture(rows);
+        FakeUi ui;
+        ui.replies.assign(c.replies.begin(), c.replies.end());
+        FakeFileOps ops;
+        FileRunOutcome out = test::DeleteRows(rows, ui, ops, {"/usr"});
+        EXPECT_FALSE(out.Ran) << c.name;
+        EXPECT_TRUE(ops.calls.empty()) << c.name;
+        EXPECT_EQ(Picture(rows), before) << c.name;
+        EXPECT_EQ(ui.Boxes(), c.boxes) << c.name;
+        EXPECT_FALSE(ui.Saw("busy")) << c.name;
+    }
+}
+
+TEST(DeleteFiles, EveryCopyCheckedAndYesDeletesTheWholeGroup)
+{
+    auto rows = RowsFromPicture({"aa", "BB", "cc"});
+    FakeUi ui;
+    ui.replies = {Reply::Yes, Reply::Yes};
+    FakeFileOps ops;
+    test::DeleteRows(rows, ui, ops, {});
+    EXPECT_TRUE(ui.Saw("reveal:2"));
+    // A and C stay two groups.
+    EXPECT_EQ(Picture(rows), "a1 a2 | c1 c2");
+}
+
+TEST(DeleteFiles, FailuresKeepTheirRowsAndWarnOnce)
+{
+    auto rows = RowsFromPicture({"aA", "bB", "cC", "dD"});
+    FakeUi ui;
+    ui.replies = {Reply::Yes, Reply::Yes};
+    FakeFileOps ops;
+    ops.failDelete["/data/b2"] = EACCES;
+    ops.failDelete["/data/d2"] = kChangedSinceListed;
+    FileRunOutcome out = test::DeleteRows(rows, ui, ops, {});
+    EXPECT_EQ(out.Done, 2u);
+    EXPECT_EQ(out.Failed, 2u);
+    EXPECT_EQ(Picture(rows), "b1 b2* | d1 d2*");  // a1, c1 alone: removed on Yes
+    EXPECT_EQ(ui.Boxes(), (std::vector<std::string>{"box1:" + ConfirmText(4, 4), "box2:" + std::string(kMsgSomeNotDeleted),
+                                                    "box1:" + std::string(kMsgRemoveSingles)}));
+    EXPECT_EQ(ui.percents.back(), "100%");
+}
+
+TEST(DeleteFiles, SkippedSystemRowsStayCheckedAndDoNotMoveTheBar)
+{
+    auto rows = RowsFromPicture({"aA", "bB", "cC"});
+    rows[3].Folder = "/usr/lib/";
+    FakeUi ui;
+    ui.replies = {Reply::Yes, Reply::Yes, Reply::No};  // confirm, skip them, keep single rows
+    FakeFileOps ops;
+    FileRunOutcome out = test::DeleteRows(rows, ui, ops, {"/usr"});
+    EXPECT_EQ(out.Skipped, 1u);
+    EXPECT_EQ(ops.calls, (std::vector<std::string>{"delete /data/a2", "delete /data/c2"}));
+    EXPECT_EQ(Picture(rows), "a1 | b1 b2* | c1");
+    EXPECT_EQ(ui.progress, (std::vector<std::string>{"0/3", "1/3", "2/3"}));
+    EXPECT_EQ(ui.percents, (std::vector<std::string>{"33%", "66%"}));
+    // Not a failure: no warning.
+    for (const std::string& q : ui.questions)
+        EXPECT_NE(q, kMsgSomeNotDeleted);
+}
+
+TEST(DeleteFiles, SystemFolderAnswerNoDeletesThemToo)
+{
+    auto rows = RowsFromPicture({"aA"});
+    rows[1].Folder = "/opt/x/";
+    FakeUi ui;
+    ui.replies = {Reply::Yes, Reply::No};
+    FakeFileOps ops;
+    test::DeleteRows(rows, ui, ops, {"/usr", "/opt"});
+    EXPECT_EQ(ops.calls, (std::vector<std::string>{"delete /opt/x/a2"}));
+}
+
+TEST(DeleteFiles, AFileChangedSinceTheSearchIsLeftAlone)
+{
+    PairsOnDisk disk;
+    // b2 is rewritten after the search, c2 replaced by another file.
+    {
+        std::ofstream(disk.files[3], std::ios::app) << "more";
+    }
+    ::unlink(disk.files[5].c_str());
+    disk.tree.File("d2/c.txt", std::string(2048, 'c'));
+
+    FakeUi ui;
+    ui.replies = {Reply::Yes, Reply::No};
+    RealFileOps ops;
+    FileRunOutcome out = test::DeleteRows(disk.rows, ui, ops, {});
+    EXPECT_EQ(out.Done, 1u);
+    EXPECT_FALSE(Exists(disk.files[1]));
+    EXPECT_TRUE(Exists(disk.files[3]));
+    EXPECT_TRUE(Exists(disk.files[5]));
+    EXPECT_EQ(Picture(disk.rows), "a.txt | b.txt b.txt* | c.txt c.txt*");
+    EXPECT_EQ(ui.Boxes()[1], "box2:" + std::string(kMsgSomeNotDeleted));
+}
+
+TEST(DeleteFiles, ReadOnlyFileIsDeleted)
+{
+    TempTree tree;
+    std::string keep = tree.File("x/a", "same");
+    std::string ro = tree.File("y/a", "same");
+    ::chmod(ro.c_str(), 0444);
+    ::chmod((tree.Root() + "y").c_str(), 0555);  // root may still write; an ordinary user may not
+    std::vector<ResultRow> rows = {RowForFile(keep, 1, false), RowForFile(ro, 1, true)};
+    FakeUi ui;
+    ui.replies = {Reply::Yes, Reply::No};
+    RealFileOps ops;
+    test::DeleteRows(rows, ui, ops, {});
+    if (::geteuid() == 0) {
+        EXPECT_FALSE(Exists(ro));
+    }
+    EXPECT_TRUE(Exists(keep));
+}
+
+}  // namespace
+}  // namespace qx
