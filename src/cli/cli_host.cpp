@@ -34,6 +34,12 @@ void CliHost::ProcessMessages()
     Redraw();
 }
 
+void CliHost::SetProgress(int /*position*/, int /*maximum*/)
+{
+    if (!writer_.Flush())
+        AbortFlag.store(true);  // the output is gone: nobody reads the rest
+}
+
 void CliHost::AppendRow(ResultRow&& row)
 {
     writer_.Append(row);

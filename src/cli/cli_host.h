@@ -21,6 +21,10 @@ public:
 
     std::string FitPath(std::string_view path, PathSlot slot) override;
     void SetPercentText(std::string_view text) override { percent_ = text; }
+    // Called after every reference of the comparison: a group that the
+    // reference formed is complete then and is written out at once, not
+    // when the next group starts (which may be a long read away).
+    void SetProgress(int position, int maximum) override;
     void ProcessMessages() override;
     void AppendRow(ResultRow&& row) override;
 

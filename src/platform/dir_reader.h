@@ -23,7 +23,10 @@ struct DirEntry {
     std::uint64_t Dev = 0;
     std::uint64_t Ino = 0;
     std::int64_t Size = 0;
-    std::int64_t MtimeNs = 0;  // ns since the epoch (UTC)
+    std::int64_t MtimeSec = 0;  // seconds since the epoch (UTC)
+    // ns since the epoch (UTC); wraps around for times after 2262, so it
+    // tells whether a file changed but is not a time to convert.
+    std::int64_t MtimeNs = 0;
 };
 
 // An open folder. Owns its descriptor; movable, not copyable.

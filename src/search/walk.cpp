@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <limits>
 #include <optional>
 #include <utility>
@@ -19,6 +20,12 @@ namespace {
 constexpr std::uint32_t kFirstUserUid = 1000;
 // Files of 2 GiB or more are never collected.
 constexpr std::int64_t kMaxFileSize = std::int64_t{1} << 31;
+// Each folder on the way down keeps its descriptor open for opening its next
+// subfolder. A deep tree would run out of descriptors (the usual soft limit
+// is 1,024) and its lower levels would be lost without a word, so only the
+// deepest this many levels stay open; a folder further up gives its
+// descriptor back and is reopened when the walk returns to it.
+constexpr std::size_t kOpenLevels = 64;
 
 struct FileId {
     std::uint64_t Dev;
@@ -194,10 +201,21 @@ public:
         if (AbortFlag.load(std::memory_order_relaxed))
             return;  // after an abort every remaining folder ends at once
         DirReader dir = DirReader::OpenPath(folder);
-        ScanFolder(dir, folder);
+        topFolder_ = &folder;
+        ScanFolder(dir, folder, folder);
     }
 
 private:
+    // One folder on the way down from the top folder: its reader (closed
+    // while it is far above the folder being walked), its name in its parent
+    // and its identity, which a reopened descriptor must show again.
+    struct Level {
+        DirReader* Dir;
+        const std::string* Name;
+        std::uint64_t Dev;
+        std::uint64_t Ino;
+    };
+
     void ShowFolder(const std::string& folder)
     {
         if (!options_.DetailedStatus)
@@ -245,19 +263,82 @@ private:
     // has one name, so its identity alone tells. A hard-linked file has
     // several true names, each collected; only the same name in the same
     // folder reached again is the same entry.
-    bool AlreadyCollected(const DirEntry& e, const DirReader& dir)
+    bool AlreadyCollected(const DirEntry& e, const Level& folder)
     {
         const FileId id{e.Dev, e.Ino};
         if (e.Links <= 1)
             return !seenFiles_.Insert(id);
-        return !seenLinkNames_.Insert(id, FileId{dir.Dev(), dir.Ino()}, e.Name, table_.Files.size(),
+        return !seenLinkNames_.Insert(id, FileId{folder.Dev, folder.Ino}, e.Name, table_.Files.size(),
                                       table_.Files);
     }
 
-    void ScanFolder(DirReader& dir, const std::string& folder)
+    // Reopens level k step by step from the nearest open level above it,
+    // never through a link. False when a folder on the way is gone or is no
+    // longer the folder it was.
+    bool Reopen(std::size_t k)
+    {
+        std::size_t m = k;
+        while (m > 0 && !levels_[m].Dir->IsOpen())
+            --m;
+        DirReader current;
+        const DirReader* from = levels_[m].Dir;
+        if (!from->IsOpen()) {
+            // Even the top folder was given back: open it again by its path.
+            current = DirReader::OpenPath(*topFolder_);
+            if (!IsLevel(current, m))
+                return false;
+            from = &current;
+        }
+        while (m < k) {
+            ++m;
+            DirReader next = from->OpenChild(*levels_[m].Name);
+            if (!IsLevel(next, m))
+                return false;
+            current = std::move(next);
+            from = &current;
+        }
+        *levels_[k].Dir = std::move(current);
+        return true;
+    }
+
+    bool IsLevel(const DirReader& dir, std::size_t m) const
+    {
+        return dir.IsOpen() && dir.Dev() == levels_[m].Dev && dir.Ino() == levels_[m].Ino;
+    }
+
+    // Gives back the descriptors of every level above the one being walked.
+    void ReleaseUpperLevels()
+    {
+        for (std::size_t m = 0; m + 1 < levels_.size(); ++m)
+            *levels_[m].Dir = DirReader();
+    }
+
+    DirReader OpenSubfolder(DirReader& dir, const std::string& name)
+    {
+        if (!dir.IsOpen() && !Reopen(levels_.size() - 1))
+            return DirReader();
+        DirReader child = dir.OpenChild(name);
+        if (!child.IsOpen() && (errno == EMFILE || errno == ENFILE)) {
+            // Fewer descriptors than even the open levels need: keep only this one.
+            ReleaseUpperLevels();
+            child = dir.OpenChild(name);
+        }
+        return child;
+    }
+
+    void ScanFolder(DirReader& dir, const std::string& folder, const std::string& name)
     {
         if (!dir.IsOpen())
             return;
+        levels_.push_back({&dir, &name, dir.Dev(), dir.Ino()});
+        if (levels_.size() > kOpenLevels)
+            *levels_[levels_.size() - 1 - kOpenLevels].Dir = DirReader();
+        ScanEntries(dir, folder);
+        levels_.pop_back();
+    }
+
+    void ScanEntries(DirReader& dir, const std::string& folder)
+    {
         // A huge folder takes a while to read: keep the window alive and
         // honour Cancel meanwhile too.
         std::vector<DirEntry> entries = dir.ReadSorted(options_.SkipHidden, [this] {
@@ -280,8 +361,8 @@ private:
                 sub += e.Name;
                 sub += '/';
                 ShowFolder(sub);
-                DirReader child = dir.OpenChild(e.Name);
-                ScanFolder(child, sub);
+                DirReader child = OpenSubfolder(dir, e.Name);
+                ScanFolder(child, sub, e.Name);
                 continue;
             }
             if (PassedOverBySize(e.Size))
@@ -290,7 +371,7 @@ private:
                 continue;
             if (include_ && !include_->MatchesAny(e.Name))
                 continue;
-            if (AlreadyCollected(e, dir))
+            if (AlreadyCollected(e, levels_.back()))
                 continue;
             if (!shared) {
                 table_.Folders.push_back(folder);
@@ -308,18 +389,12 @@ private:
         f.Name = std::move(e.Name);
         f.Path = folder;
         f.Size = static_cast<std::int32_t>(e.Size);
-        f.Time = DosStampFromUnix(FloorSeconds(e.MtimeNs));
+        // From the seconds: the nanosecond count wraps around after 2262,
+        // which would give a file of the year 2300 the stamp of 1980.
+        f.Time = DosStampFromUnix(e.MtimeSec);
         f.Dev = e.Dev;
         f.Ino = e.Ino;
         f.MtimeNs = e.MtimeNs;
-    }
-
-    static std::int64_t FloorSeconds(std::int64_t ns)
-    {
-        std::int64_t s = ns / 1000000000;
-        if (ns % 1000000000 < 0)
-            --s;
-        return s;
     }
 
     const WalkOptions& options_;
@@ -332,6 +407,8 @@ private:
     std::optional<TMaskList> exclude_;
     FileIdSet seenFiles_;
     LinkNameSet seenLinkNames_;
+    const std::string* topFolder_ = nullptr;
+    std::vector<Level> levels_;  // the top folder first, the folder being walked last
 };
 
 }  // namespace

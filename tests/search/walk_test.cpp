@@ -1,12 +1,14 @@
 #include "search/walk.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -282,6 +284,81 @@ TEST_F(WalkTest, MissingOrUnreadableFoldersContributeNothing)
     tree.File("not_a_folder", "1");
     EXPECT_EQ(Walk(Options({Top("missing", true), Top("not_a_folder", true), Top("ok", true)})),
               (Names{"ok/a"}));
+}
+
+// Every level of a deep tree is walked even when there are far fewer
+// descriptors than levels: folders high up give theirs back and are reopened
+// when the walk returns to them for their next subfolder or file.
+TEST_F(WalkTest, DeepTreesLoseNoLevelWithFewDescriptors)
+{
+    std::string deep;
+    Names expected;
+    for (int level = 0; level < 200; ++level) {
+        deep += "x/";
+        // "a" comes before the subfolder "x", "z" after the whole subtree.
+        if (level % 50 == 0)
+            tree.File("d/" + deep + "a", "1");
+    }
+    tree.File("d/" + deep + "end", "1");
+    for (int level = 200; level > 0; --level) {
+        std::string at;
+        for (int k = 0; k < level; ++k)
+            at += "x/";
+        if (level % 50 == 1)
+            tree.File("d/" + at + "z", "1");
+    }
+    std::string at;
+    for (int level = 0; level < 200; ++level) {
+        at += "x/";
+        if (level % 50 == 0)
+            expected.push_back("d/" + at + "a");
+    }
+    expected.push_back("d/" + at + "end");
+    for (int level = 200; level > 0; --level) {
+        std::string up;
+        for (int k = 0; k < level; ++k)
+            up += "x/";
+        if (level % 50 == 1)
+            expected.push_back("d/" + up + "z");
+    }
+
+    struct rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
+    for (rlim_t limit : {saved.rlim_cur, rlim_t{40}}) {
+        struct rlimit lowered = saved;
+        lowered.rlim_cur = std::min(limit, saved.rlim_cur);
+        ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &lowered), 0);
+        const Names got = Walk(Options({Top("d", true)}));
+        ::setrlimit(RLIMIT_NOFILE, &saved);
+        EXPECT_EQ(got, expected) << "descriptor limit " << lowered.rlim_cur;
+    }
+}
+
+// Times outside the stamp's years clamp to its nearest end, also those too
+// far off to count in nanoseconds (after 2262), which must not wrap around.
+TEST_F(WalkTest, ModificationTimesOutsideTheStampRangeClampToTheNearestEnd)
+{
+    constexpr std::uint32_t kFirst = (1u << 5 | 1u) << 16;  // 1980-01-01 00:00:00
+    constexpr std::uint32_t kLast = (127u << 9 | 12u << 5 | 31u) << 16 | (23u << 11 | 59u << 5 | 29u);
+    struct Case { const char* name; std::int64_t seconds; std::uint32_t stamp; };
+    const Case cases[] = {
+        {"a_1901", -2147483648LL, kFirst},
+        {"b_2150", 5680281600LL, kLast},
+        {"c_2300", 10413792000LL, kLast},
+        {"d_9999", 253370764800LL, kLast},
+    };
+    for (const Case& c : cases) {
+        tree.File(std::string("t/") + c.name, "1");
+        tree.SetMtime(std::string("t/") + c.name, c.seconds);
+    }
+    ASSERT_EQ(Walk(Options({Top("t", false)})).size(), std::size(cases));
+    for (std::size_t k = 0; k < std::size(cases); ++k) {
+        struct stat st;
+        ASSERT_EQ(::stat(table.Files[k].FullPath().c_str(), &st), 0);
+        if (st.st_mtim.tv_sec != cases[k].seconds)
+            continue;  // this file system cannot store the time
+        EXPECT_EQ(table.Files[k].Time, cases[k].stamp) << cases[k].name;
+    }
 }
 
 TEST_F(WalkTest, RecordsShareTheirFolderAndCarryTheFileIdentity)
