@@ -19,7 +19,10 @@ namespace {
 
 std::int64_t MtimeNsOf(const struct stat& st)
 {
-    return static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+    // Unsigned, so that times beyond 2262 wrap instead of overflowing; the
+    // walk computes the listed value the same way, so both sides agree.
+    return static_cast<std::int64_t>(static_cast<std::uint64_t>(st.st_mtim.tv_sec) * 1000000000u +
+                                     static_cast<std::uint64_t>(st.st_mtim.tv_nsec));
 }
 
 bool SameAsListed(const struct stat& st, const FileIdentity& listed)

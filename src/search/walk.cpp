@@ -330,6 +330,12 @@ private:
     {
         if (!dir.IsOpen())
             return;
+        // A folder that is its own ancestor (a faulty network or user-space
+        // file system can report one) would be walked without end.
+        if (dir.Ino() != 0)
+            for (const Level& up : levels_)
+                if (up.Dev == dir.Dev() && up.Ino == dir.Ino())
+                    return;
         levels_.push_back({&dir, &name, dir.Dev(), dir.Ino()});
         if (levels_.size() > kOpenLevels)
             *levels_[levels_.size() - 1 - kOpenLevels].Dir = DirReader();
