@@ -164,8 +164,13 @@ int RealFileOps::LinkThenUnlink(const std::string& from, const std::string& to)
     if (::link(from.c_str(), to.c_str()) != 0)
         return errno;
     int err = Fault(FileStep::UnlinkSource);
-    if (err == 0 && ::unlink(from.c_str()) != 0)
+    if (err == 0 && ::unlink(from.c_str()) != 0) {
         err = errno;
+        // Someone else removed the source name meanwhile: the new name is
+        // the file's only one now, and must stay.
+        if (err == ENOENT)
+            return 0;
+    }
     if (err != 0) {
         // Both names lead to the same file: dropping the new one leaves
         // everything as it was.
@@ -344,15 +349,18 @@ int RealFileOps::CopyAcross(const std::string& from, const std::string& to, cons
         }
         return why;
     };
+    // A source that has gone meanwhile (another program deleted it) leaves
+    // the finished copy as the only one there may be: it stays, and the file
+    // has ended up where it was asked to go.
     struct stat now;
     if (::lstat(from.c_str(), &now) != 0)
-        return dropCopy(errno);
+        return errno == ENOENT ? 0 : dropCopy(errno);
     if (now.st_dev != srcStat.st_dev || now.st_ino != srcStat.st_ino || !SameAsListed(now, listed))
         return dropCopy(kChangedSinceListed);
     if (int fault = Fault(FileStep::UnlinkSource))
         return dropCopy(fault);
     if (::unlink(from.c_str()) != 0)
-        return dropCopy(errno);
+        return errno == ENOENT ? 0 : dropCopy(errno);
     SyncFolder(FolderOf(from));
     return 0;
 }

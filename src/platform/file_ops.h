@@ -58,6 +58,8 @@ public:
     // target folder, flushed to disk, given the source's mode and times,
     // put in place without replacing, and only then is the source removed;
     // a failure at any step leaves the source as it was and nothing at `to`.
+    // Should another program delete the source meanwhile, the file stays at
+    // `to` (it may be its only copy left) and the move counts as done.
     // Returns 0 or an errno value.
     virtual int MoveListed(const std::string& from, const std::string& to, const FileIdentity& listed) = 0;
 

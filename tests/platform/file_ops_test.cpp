@@ -205,6 +205,21 @@ TEST(FileOpsMove, LinkFallbackWhenNoReplaceRenameIsUnsupported)
     EXPECT_EQ(ops.MoveListed(src, to, IdentityOf(src)), 0);
     EXPECT_FALSE(Exists(src));
     EXPECT_EQ(Content(to), "data");
+
+    // Another program deletes the source between the link and the unlink:
+    // the new name is all that is left of the file, and stays.
+    std::string src2 = tree.File("s/c", "other data");
+    std::string to2 = tree.Root() + "t/c";
+    RealFileOps racing(RealFileOps::Options{.Fault = [&](FileStep s) {
+        if (s == FileStep::Rename)
+            return EINVAL;
+        if (s == FileStep::UnlinkSource)
+            ::unlink(src2.c_str());
+        return 0;
+    }});
+    EXPECT_EQ(racing.MoveListed(src2, to2, IdentityOf(src2)), 0);
+    EXPECT_FALSE(Exists(src2));
+    EXPECT_EQ(Content(to2), "other data");
 }
 
 // The copy path, forced within one file system, through an unnamed and a
@@ -279,6 +294,27 @@ TEST_P(FileOpsCopy, ASourceChangedDuringTheCopyIsNotRemoved)
     EXPECT_EQ(ops.MoveListed(src, folder + "a", IdentityOf(src)), kChangedSinceListed);
     EXPECT_TRUE(Exists(src));
     EXPECT_TRUE(Entries(folder).empty());
+}
+
+// Another program deletes the source while it is copied: the finished copy
+// may be all that is left of the file, so it stays, and the move has done
+// what it was asked. A source that changed instead keeps its place (above).
+TEST_P(FileOpsCopy, ASourceDeletedDuringTheCopyKeepsTheCopy)
+{
+    TempTree tree;
+    std::string src = tree.File("s/a", std::string(20000, 'q'));
+    FileIdentity listed = IdentityOf(src);
+    RealFileOps ops(RealFileOps::Options{.UnnamedTemp = GetParam(), .AlwaysCopy = true,
+                                         .Fault = [&](FileStep s) {
+                                             if (s == FileStep::Publish)
+                                                 ::unlink(src.c_str());
+                                             return 0;
+                                         }});
+    std::string folder = tree.Dir("t");
+    EXPECT_EQ(ops.MoveListed(src, folder + "a", listed), 0);
+    EXPECT_FALSE(Exists(src));
+    EXPECT_EQ(Content(folder + "a"), std::string(20000, 'q'));
+    EXPECT_EQ(Entries(folder), std::vector<std::string>{"a"});
 }
 
 TEST_P(FileOpsCopy, TargetAppearingDuringTheCopyIsNotReplaced)

@@ -1,0 +1,451 @@
+// Delete and Move through the window on real folder trees, in the ways a
+// user's files get put at risk: destinations that overlap the sources, files
+// changed after the search, hard links, odd names, read-only and full file
+// systems. Afterwards no file may be lost, nothing may be replaced, and the
+// list must say where the files are.
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <climits>
+#include <fstream>
+#include <sstream>
+
+#include "form_fixture.h"
+#include "platform/file_ops.h"
+#include "results/delete_files.h"
+#include "results/marking.h"
+#include "results/move_files.h"
+
+namespace qx::test {
+namespace {
+
+bool Exists(const std::string& path)
+{
+    struct stat st;
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+bool IsRegular(const std::string& path)
+{
+    struct stat st;
+    return ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+std::string Content(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::vector<std::string> Entries(const std::string& folder)
+{
+    std::vector<std::string> names;
+    if (DIR* d = ::opendir(folder.c_str())) {
+        while (dirent* e = ::readdir(d))
+            if (std::string(e->d_name) != "." && std::string(e->d_name) != "..")
+                names.push_back(e->d_name);
+        ::closedir(d);
+    }
+    return names;
+}
+
+ResultRow RowOnDisk(const std::string& path, std::uint8_t parity, bool checked)
+{
+    ResultRow row;
+    row.Folder = path.substr(0, path.rfind('/') + 1);
+    row.Name = path.substr(path.rfind('/') + 1);
+    struct stat st{};
+    ::lstat(path.c_str(), &st);
+    row.Size = st.st_size;
+    row.Dev = st.st_dev;
+    row.Ino = st.st_ino;
+    row.MtimeNs = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+    row.Parity = parity;
+    row.Checked = checked;
+    return row;
+}
+
+// Where the move puts a file: below the destination, with its whole path.
+std::string MovedTo(const std::string& destination, const std::string& path)
+{
+    return (destination.back() == '/' ? destination : destination + '/') + path.substr(1);
+}
+
+// A file system mounted for one test, gone with it.
+class Mount {
+public:
+    Mount(const std::string& at, const char* type, unsigned long flags, const char* options) : at_(at)
+    {
+        mounted_ = ::mount(type, at.c_str(), type, flags, options) == 0;
+    }
+    ~Mount()
+    {
+        if (mounted_)
+            ::umount2(at_.c_str(), MNT_DETACH);
+    }
+    bool Mounted() const { return mounted_; }
+    bool MakeReadOnly(const char* type, const char* options)
+    {
+        return ::mount(type, at_.c_str(), type, MS_REMOUNT | MS_RDONLY, options) == 0;
+    }
+
+private:
+    std::string at_;
+    bool mounted_ = false;
+};
+
+class FilesDataSafetyTest : public FormTest {
+protected:
+    // One pair of duplicates per name, in one/ and two/ below `base`; the
+    // copy in two/ is checked.
+    void Pairs(const std::vector<std::string>& names, const std::string& base = "")
+    {
+        std::vector<ResultRow> rows;
+        std::uint8_t parity = 1;
+        for (const std::string& name : names) {
+            const std::string content = "content of " + name + std::string(100, '.');
+            keep.push_back(tree.File(base + "one/" + name, content));
+            checked.push_back(tree.File(base + "two/" + name, content));
+            contents.push_back(content);
+            rows.push_back(RowOnDisk(keep.back(), parity, false));
+            rows.push_back(RowOnDisk(checked.back(), parity, true));
+            parity ^= 1;
+        }
+        form.ListView1->AppendRows(std::move(rows));
+        form.SetFormState(false);
+    }
+
+    void Move(const std::string& destination, std::initializer_list<int> answers)
+    {
+        picker.Choose(destination);
+        for (int a : answers)
+            boxer.Answer(a);
+        form.ButtonMove->click();
+    }
+    void Delete(std::initializer_list<int> answers)
+    {
+        for (int a : answers)
+            boxer.Answer(a);
+        form.ButtonDelete->click();
+    }
+
+    bool Saw(std::string_view text) const
+    {
+        for (const RecordedBox& b : boxer.boxes)
+            if (b.Text.toStdString() == text)
+                return true;
+        return false;
+    }
+
+    // Every row left names a file that is there, unchanged since listed.
+    void ExpectRowsAgreeWithDisk() const
+    {
+        for (const ResultRow& row : form.ResultRows()) {
+            const ResultRow now = RowOnDisk(row.FullPath(), 0, false);
+            EXPECT_TRUE(IsRegular(row.FullPath())) << row.FullPath();
+            EXPECT_TRUE(now.Dev == row.Dev && now.Ino == row.Ino && now.Size == row.Size &&
+                        now.MtimeNs == row.MtimeNs)
+                << row.FullPath();
+        }
+    }
+    bool Listed(const std::string& path) const
+    {
+        for (const ResultRow& row : form.ResultRows())
+            if (row.FullPath() == path)
+                return true;
+        return false;
+    }
+
+    std::vector<std::string> keep, checked, contents;
+};
+
+// Destinations that overlap the sources. A file is either moved whole, its
+// row gone, or left where it was, its row still there and checked; nothing
+// at the target is ever replaced.
+enum class Destination { Root, OwnFolder, InsideSearchedFolder, AFile, TooLong };
+struct DestinationCase {
+    const char* name;
+    Destination destination;
+    bool moved;
+};
+
+class FilesMoveDestinationTest : public FilesDataSafetyTest, public ::testing::WithParamInterface<DestinationCase> {};
+
+TEST_P(FilesMoveDestinationTest, NothingLostNothingReplaced)
+{
+    Pairs({"a.txt", "b.txt"});
+    std::string destination;
+    switch (GetParam().destination) {
+    case Destination::Root: destination = "/"; break;  // every target is then the source itself
+    case Destination::OwnFolder: destination = tree.Root() + "two"; break;
+    case Destination::InsideSearchedFolder: destination = tree.Root() + "backup/"; break;
+    case Destination::AFile: destination = keep[0]; break;
+    case Destination::TooLong:
+        destination = tree.Root() + "deep";
+        while (destination.size() < PATH_MAX)
+            destination += "/" + std::string(200, 'd');
+        break;
+    }
+    Move(destination, {IDYES, IDNO});  // confirm; keep the rows left alone in their group
+
+    const bool moved = GetParam().moved;
+    for (std::size_t i = 0; i < keep.size(); ++i) {
+        EXPECT_EQ(Content(keep[i]), contents[i]);
+        EXPECT_TRUE(Listed(keep[i]));
+        if (moved) {
+            EXPECT_FALSE(Exists(checked[i]));
+            EXPECT_EQ(Content(MovedTo(destination, checked[i])), contents[i]);
+            EXPECT_FALSE(Listed(checked[i]));
+        } else {
+            EXPECT_EQ(Content(checked[i]), contents[i]);
+            EXPECT_TRUE(Listed(checked[i]));
+        }
+    }
+    EXPECT_EQ(Saw(kMsgSomeNotMoved), !moved);
+    ExpectRowsAgreeWithDisk();
+    EXPECT_FALSE(form.Busy());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FilesMoveDestinationTest,
+    ::testing::Values(DestinationCase{"TheRoot", Destination::Root, false},
+                      DestinationCase{"TheCheckedFilesOwnFolder", Destination::OwnFolder, true},
+                      DestinationCase{"InsideTheSearchedFolder", Destination::InsideSearchedFolder, true},
+                      DestinationCase{"AFileNotAFolder", Destination::AFile, false},
+                      DestinationCase{"LongerThanTheSystemTakes", Destination::TooLong, false}),
+    [](const ::testing::TestParamInfo<DestinationCase>& info) { return std::string(info.param.name); });
+
+// Checked files that changed after the search are left alone, whatever they
+// became, and so is whatever now stands at their place; the others go.
+enum class Change { LinkToItsTwin, Folder, Fifo, SameSizeOtherContent, FolderRenamed };
+
+std::string ChangeCaseName(const ::testing::TestParamInfo<std::tuple<Change, bool>>& info)
+{
+    static const char* const names[] = {"LinkToItsTwin", "Folder", "Fifo", "SameSizeOtherContent", "FolderRenamed"};
+    return std::string(names[static_cast<int>(std::get<0>(info.param))]) + (std::get<1>(info.param) ? "Move" : "Delete");
+}
+
+class FilesChangedAfterSearchTest : public FilesDataSafetyTest,
+                                    public ::testing::WithParamInterface<std::tuple<Change, bool>> {};
+
+TEST_P(FilesChangedAfterSearchTest, AreLeftAlone)
+{
+    const auto [change, move] = GetParam();
+    // a.txt is changed; b.txt sits in other folders and goes.
+    Pairs({"a.txt"});
+    const std::string other = tree.File("three/b.txt", "bbbb");
+    const std::string otherKeep = tree.File("four/b.txt", "bbbb");
+    form.ListView1->AppendRows({RowOnDisk(otherKeep, 0, false), RowOnDisk(other, 0, true)});
+    form.SetFormState(false);
+
+    const std::string& path = checked[0];
+    const std::string folder = path.substr(0, path.rfind('/'));
+    const std::string otherContent(contents[0].size(), 'X');
+    switch (change) {
+    case Change::LinkToItsTwin:
+        ::unlink(path.c_str());
+        ASSERT_EQ(::symlink(keep[0].c_str(), path.c_str()), 0);
+        break;
+    case Change::Folder:
+        ::unlink(path.c_str());
+        tree.File("two/a.txt/inner", "inner");
+        break;
+    case Change::Fifo:
+        ::unlink(path.c_str());
+        ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
+        break;
+    case Change::SameSizeOtherContent: {
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << otherContent;
+        struct timespec times[2] = {{0, UTIME_OMIT}, {2000000000, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+        break;
+    }
+    case Change::FolderRenamed:
+        ASSERT_EQ(::rename(folder.c_str(), (folder + "-old").c_str()), 0);
+        tree.File("two/a.txt", contents[0]);  // same name and content, another file
+        break;
+    }
+
+    const std::string destination = tree.Root() + "backup";
+    if (move)
+        Move(destination, {IDYES, IDNO});
+    else
+        Delete({IDYES, IDNO});
+
+    struct stat st{};
+    ASSERT_EQ(::lstat(path.c_str(), &st), 0);
+    switch (change) {
+    case Change::LinkToItsTwin: EXPECT_TRUE(S_ISLNK(st.st_mode)); break;
+    case Change::Folder: EXPECT_EQ(Content(path + "/inner"), "inner"); break;
+    case Change::Fifo: EXPECT_TRUE(S_ISFIFO(st.st_mode)); break;
+    case Change::SameSizeOtherContent: EXPECT_EQ(Content(path), otherContent); break;
+    case Change::FolderRenamed:
+        EXPECT_EQ(Content(path), contents[0]);
+        EXPECT_EQ(Content(folder + "-old/a.txt"), contents[0]);
+        break;
+    }
+    EXPECT_EQ(Content(keep[0]), contents[0]);
+    EXPECT_FALSE(Exists(MovedTo(destination, path)));
+    EXPECT_TRUE(Listed(path));
+    EXPECT_FALSE(Exists(other));
+    EXPECT_EQ(Exists(MovedTo(destination, other)), move);
+    EXPECT_FALSE(Listed(other));
+    EXPECT_TRUE(Saw(move ? kMsgSomeNotMoved : kMsgSomeNotDeleted));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FilesChangedAfterSearchTest,
+                         ::testing::Combine(::testing::Values(Change::LinkToItsTwin, Change::Folder, Change::Fifo,
+                                                              Change::SameSizeOtherContent, Change::FolderRenamed),
+                                            ::testing::Bool()),
+                         ChangeCaseName);
+
+// Two names of one file (a hard link) are both listed; deleting or moving
+// the checked name leaves the file under the other.
+class FilesHardLinkTest : public FilesDataSafetyTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(FilesHardLinkTest, TheUncheckedNameKeepsTheFile)
+{
+    const bool move = GetParam();
+    const std::string first = tree.File("one/a.txt", "the only content");
+    const std::string second = tree.Dir("two") + "a.txt";
+    ASSERT_EQ(::link(first.c_str(), second.c_str()), 0);
+    AddFolder(tree.Root());
+    form.ButtonRun->click();
+    ASSERT_EQ(form.ResultRowCount(), 2);
+    form.ListView1->RunMarking(MarkingCommand::CheckLast);
+    const std::string gone = form.ResultRows()[1].FullPath();
+    const std::string stays = form.ResultRows()[0].FullPath();
+    const std::string destination = tree.Root() + "backup";
+    if (move)
+        Move(destination, {IDYES, IDNO});
+    else
+        Delete({IDYES, IDNO});
+
+    EXPECT_FALSE(Exists(gone));
+    EXPECT_EQ(Content(stays), "the only content");
+    if (move) {
+        EXPECT_EQ(Content(MovedTo(destination, gone)), "the only content");
+    }
+    ASSERT_EQ(form.ResultRowCount(), 1);
+    EXPECT_EQ(form.ResultRows()[0].FullPath(), stays);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FilesHardLinkTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Move" : "Delete"; });
+
+// Names that are not valid text, or hold a line break, are bytes to the file
+// operations: found, moved and deleted like any other.
+TEST_F(FilesDataSafetyTest, OddNamesFoundMovedAndDeleted)
+{
+    const std::vector<std::string> names = {"line\nbreak.txt", "not-utf8-\xff\xfe.txt"};
+    for (const std::string& name : names)
+        for (const char* copy : {"one", "two"})
+            tree.File(std::string(copy) + "/" + name, "same: " + name);
+    AddFolder(tree.Root());
+    form.ButtonRun->click();
+    ASSERT_EQ(form.ResultRowCount(), 4);
+    form.ListView1->RunMarking(MarkingCommand::CheckLast);
+    const std::string destination = tree.Root() + "dest-\xff";
+    Move(destination, {IDYES, IDNO});
+    for (const std::string& name : names) {
+        EXPECT_EQ(Content(tree.Root() + "one/" + name), "same: " + name);
+        EXPECT_EQ(Content(MovedTo(destination, tree.Root() + "two/" + name)), "same: " + name);
+    }
+    ASSERT_EQ(form.ResultRowCount(), 2);
+    ExpectRowsAgreeWithDisk();
+
+    // The two rows left stand alone in their groups: check both and delete.
+    form.ListView1->RunMarking(MarkingCommand::CheckAll);
+    Delete({IDYES, IDYES});  // every copy checked: go on; confirm
+    EXPECT_EQ(form.ResultRowCount(), 0);
+    for (const std::string& name : names)
+        EXPECT_FALSE(Exists(tree.Root() + "one/" + name));
+}
+
+// Real file systems that refuse: read-only ones on either side, a full one,
+// and one without unnamed temporary files. They need the right to mount.
+TEST_F(FilesDataSafetyTest, ReadOnlyDestinationAnsweredNo)
+{
+    Mount ro(tree.Dir("ro"), "tmpfs", MS_RDONLY, "size=64k");
+    if (!ro.Mounted())
+        GTEST_SKIP() << "cannot mount here";
+    Pairs({"a.txt", "b.txt"});
+    Move(tree.Root() + "ro", {IDYES, IDNO});
+    EXPECT_TRUE(Saw(kMsgNoWriteAccess));
+    EXPECT_FALSE(Saw(kMsgSomeNotMoved));
+    EXPECT_EQ(form.ResultRowCount(), 4);
+    ExpectRowsAgreeWithDisk();
+}
+
+TEST_F(FilesDataSafetyTest, SourceOnAReadOnlyFileSystem)
+{
+    Mount src(tree.Dir("src"), "tmpfs", 0, "size=64k");
+    if (!src.Mounted())
+        GTEST_SKIP() << "cannot mount here";
+    Pairs({"a.txt"}, "src/");
+    ASSERT_TRUE(src.MakeReadOnly("tmpfs", "size=64k"));
+    Delete({IDYES});
+    EXPECT_TRUE(Saw(kMsgSomeNotDeleted));
+    // Across file systems the copy is made but the source cannot go: the
+    // copy is taken back.
+    Move(tree.Root() + "dest", {IDYES, IDYES});
+    EXPECT_FALSE(Exists(MovedTo(tree.Root() + "dest", checked[0])));
+    EXPECT_TRUE(Saw(kMsgSomeNotMoved));
+    EXPECT_EQ(form.ResultRowCount(), 2);
+    ExpectRowsAgreeWithDisk();
+}
+
+TEST_F(FilesDataSafetyTest, DestinationFillsUpInTheMiddle)
+{
+    Mount small(tree.Dir("small"), "tmpfs", 0, "size=64k");
+    if (!small.Mounted())
+        GTEST_SKIP() << "cannot mount here";
+    std::vector<ResultRow> rows;
+    std::vector<std::string> sources;
+    for (int i = 0; i < 4; ++i) {
+        const std::string content(30000, static_cast<char>('a' + i));
+        const std::string k = tree.File("one/f" + std::to_string(i), content);
+        sources.push_back(tree.File("two/f" + std::to_string(i), content));
+        rows.push_back(RowOnDisk(k, static_cast<std::uint8_t>(i & 1), false));
+        rows.push_back(RowOnDisk(sources.back(), static_cast<std::uint8_t>(i & 1), true));
+    }
+    form.ListView1->AppendRows(std::move(rows));
+    form.SetFormState(false);
+    Move(tree.Root() + "small", {IDYES, IDYES, IDNO});  // confirm; low space: go on; keep single rows
+    int moved = 0;
+    for (std::size_t i = 0; i < sources.size(); ++i) {
+        const std::string target = MovedTo(tree.Root() + "small", sources[i]);
+        EXPECT_NE(Exists(sources[i]), Exists(target)) << sources[i];
+        if (Exists(target)) {
+            EXPECT_EQ(Content(target), std::string(30000, static_cast<char>('a' + i)));
+            ++moved;
+        }
+        EXPECT_EQ(Listed(sources[i]), Exists(sources[i]));
+    }
+    EXPECT_GE(moved, 1);
+    EXPECT_LT(moved, 4);
+    ASSERT_GE(boxer.boxes.size(), 3u);
+    EXPECT_EQ(boxer.boxes[2].Caption, "Error");
+    ExpectRowsAgreeWithDisk();
+}
+
+TEST_F(FilesDataSafetyTest, DestinationWithoutUnnamedTempFilesOrFreeSpaceFigure)
+{
+    Mount ram(tree.Dir("ram"), "ramfs", 0, nullptr);
+    if (!ram.Mounted())
+        GTEST_SKIP() << "cannot mount here";
+    Pairs({"a.txt"});
+    Move(tree.Root() + "ram", {IDYES, IDYES, IDNO});  // confirm; "not allowed to write": go on
+    const std::string target = MovedTo(tree.Root() + "ram", checked[0]);
+    EXPECT_EQ(Content(target), contents[0]);
+    EXPECT_FALSE(Exists(checked[0]));
+    EXPECT_EQ(Entries(target.substr(0, target.rfind('/'))), std::vector<std::string>{"a.txt"});
+}
+
+}  // namespace
+}  // namespace qx::test
