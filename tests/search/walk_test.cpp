@@ -111,7 +111,10 @@ TEST_F(WalkTest, HiddenAndSystemEntriesAndTheirFolders)
     tree.File("t/user", "1");
     tree.File("t/mine", "1");
     // A system account owns "sys" and "sysdir"; an ordinary user owns
-    // "user"; "mine" belongs to the user running the walk.
+    // "user"; "mine" belongs to the user running the walk. Giving files away
+    // takes root.
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to give files to other accounts";
     ASSERT_EQ(::chown((tree.Root() + "t/sys").c_str(), 2, 2), 0);
     ASSERT_EQ(::chown((tree.Root() + "t/sysdir").c_str(), 2, 2), 0);
     ASSERT_EQ(::chown((tree.Root() + "t/user").c_str(), 1000, 1000), 0);
@@ -235,7 +238,9 @@ TEST_F(WalkTest, LinksDevicesAndFifosAreNeitherCollectedNorFollowed)
     ASSERT_EQ(::symlink("/nonexistent", (tree.Root() + "l/dangling").c_str()), 0);
     // Opening a FIFO without a writer would block the walk for good.
     ASSERT_EQ(::mkfifo((tree.Root() + "l/fifo").c_str(), 0644), 0);
-    ASSERT_EQ(::mknod((tree.Root() + "l/null").c_str(), S_IFCHR | 0644, ::makedev(1, 3)), 0);
+    if (::geteuid() == 0) {  // only root may make a device node
+        ASSERT_EQ(::mknod((tree.Root() + "l/null").c_str(), S_IFCHR | 0644, ::makedev(1, 3)), 0);
+    }
 
     EXPECT_EQ(Walk(Options({Top("l", true)})), (Names{"l/real"}));
 }
