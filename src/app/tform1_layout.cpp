@@ -176,13 +176,13 @@ void TForm1::CreateResultsPage()
     connect(ListView1, &ResultListView::CheckedSummaryChanged, LabelStatus, &QLabel::setText);
     components_.push_back(ListView1);
 
-    struct Spec {
+    struct ButtonDef {
         QPushButton** Button;
         const char* Name;
         const char* Text;
         int Y;
     };
-    const Spec buttons[] = {
+    const ButtonDef buttons[] = {
         {&ButtonCheckAll, "ButtonCheckAll", "选择所有文件", 16},
         {&ButtonCheckNo, "ButtonCheckNo", "取消已选的所有文件", 48},
         {&ButtonCheckSelected, "ButtonCheckSelected", "选择选中的文件", 80},
@@ -192,7 +192,7 @@ void TForm1::CreateResultsPage()
         {&ButtonDelete, "ButtonDelete", "删除选中的文件", 232},
         {&ButtonMove, "ButtonMove", "移动选择的文件...", 264},
     };
-    for (const Spec& s : buttons) {
+    for (const ButtonDef& s : buttons) {
         if (s.Button == &ButtonDelete) {
             Bevel6 = new QFrame(page);
             Bevel6->setFrameStyle(QFrame::HLine | QFrame::Sunken);
