@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <vector>
 
+#include "platform/path_text.h"
+
 namespace qx::cli {
 
 // Lexical, not realpath(): the folder checks compare texts, and one folder
@@ -15,30 +17,7 @@ namespace qx::cli {
 // spelling with the target's.
 std::string NormaliseFolder(const std::string& path, const std::string& workingFolder)
 {
-    const std::string full = !path.empty() && path[0] == '/' ? path : workingFolder + "/" + path;
-    std::vector<std::string> parts;
-    std::size_t at = 0;
-    while (at <= full.size()) {
-        std::size_t slash = full.find('/', at);
-        if (slash == std::string::npos)
-            slash = full.size();
-        std::string part = full.substr(at, slash - at);
-        at = slash + 1;
-        if (part.empty() || part == ".")
-            continue;
-        if (part == "..") {
-            if (!parts.empty())
-                parts.pop_back();
-            continue;
-        }
-        parts.push_back(std::move(part));
-    }
-    if (parts.empty())
-        return "/";
-    std::string out;
-    for (const std::string& part : parts)
-        out += "/" + part;
-    return out;
+    return LexicallyAbsolute(path, workingFolder);
 }
 
 std::optional<std::string> WorkingFolder()

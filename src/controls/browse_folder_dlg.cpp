@@ -20,6 +20,7 @@
 
 #include "controls/auto_compl.h"
 #include "controls/message_service.h"
+#include "platform/path_text.h"
 #include "settings/folder_list_rules.h"
 
 namespace qx {
@@ -92,29 +93,9 @@ std::string AbsoluteFolderText(const std::string& typed, const std::string& curr
 {
     if (typed.empty())
         return {};
-    std::string full = typed[0] == '/' ? typed : currentFolder + "/" + typed;
     // Resolve "." and ".." as text, as the path would be read, without
     // asking the file system (the folder may not exist yet).
-    std::vector<std::string> parts;
-    std::size_t at = 0;
-    while (at <= full.size()) {
-        std::size_t slash = full.find('/', at);
-        if (slash == std::string::npos)
-            slash = full.size();
-        std::string part = full.substr(at, slash - at);
-        if (part == "..") {
-            if (!parts.empty())
-                parts.pop_back();
-        } else if (!part.empty() && part != ".") {
-            parts.push_back(part);
-        }
-        at = slash + 1;
-    }
-    std::string out;
-    for (const std::string& p : parts)
-        out += "/" + p;
-    if (out.empty())
-        out = "/";
+    std::string out = LexicallyAbsolute(typed, currentFolder);
     if (out.size() >= kMaxFolderPathBytes)
         return {};
     return out;
@@ -125,9 +106,8 @@ BrowseFolderDlg::BrowseFolderDlg(QWidget* owner, const QString& caption, const s
     : QDialog(owner), mustExist_(mustExist)
 {
     const std::string cwd = CurrentFolder();
-    root_ = root.empty() ? std::string("/") : AbsoluteFolderText(root, cwd);
-    if (root_.empty())
-        root_ = "/";
+    std::string absoluteRoot = root.empty() ? std::string() : AbsoluteFolderText(root, cwd);
+    root_ = absoluteRoot.empty() ? std::string("/") : std::move(absoluteRoot);
     if (!caption.isEmpty())
         setWindowTitle(caption);
 

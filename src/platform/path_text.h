@@ -1,0 +1,14 @@
+// Paths handled as text, without asking the file system.
+#pragma once
+
+#include <string>
+
+namespace qx {
+
+// `path` made absolute against `base` (itself absolute) and normalised as
+// text: no "." parts, ".." removes the part before it (never above "/"), no
+// doubled or trailing "/" (except the root "/" itself). Links are not
+// resolved and the folder need not exist.
+std::string LexicallyAbsolute(const std::string& path, const std::string& base);
+
+}  // namespace qx
