@@ -10,6 +10,8 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/file_identity.h"
+
 namespace qx {
 namespace {
 
@@ -119,10 +121,7 @@ std::vector<DirEntry> DirReader::ReadSorted(bool skipDotNames,
         e.Ino = st.st_ino;
         e.Size = st.st_size;
         e.MtimeSec = static_cast<std::int64_t>(st.st_mtim.tv_sec);
-        // Wraps (in defined unsigned arithmetic) for times after 2262: only
-        // an identity to compare, never a time to convert.
-        e.MtimeNs = static_cast<std::int64_t>(static_cast<std::uint64_t>(e.MtimeSec) * 1000000000u +
-                                              static_cast<std::uint64_t>(st.st_mtim.tv_nsec));
+        e.MtimeNs = MtimeNsOf(st);
     }
     std::sort(entries.begin(), entries.end(),
               [](const DirEntry& a, const DirEntry& b) { return a.Name < b.Name; });

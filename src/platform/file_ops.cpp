@@ -13,17 +13,11 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/file_identity.h"
+
 namespace qx {
 
 namespace {
-
-std::int64_t MtimeNsOf(const struct stat& st)
-{
-    // Unsigned, so that times beyond 2262 wrap instead of overflowing; the
-    // walk computes the listed value the same way, so both sides agree.
-    return static_cast<std::int64_t>(static_cast<std::uint64_t>(st.st_mtim.tv_sec) * 1000000000u +
-                                     static_cast<std::uint64_t>(st.st_mtim.tv_nsec));
-}
 
 bool SameAsListed(const struct stat& st, const FileIdentity& listed)
 {
