@@ -39,6 +39,7 @@
 #include "results/move_files.h"
 #include "results/result_list.h"
 #include "search/abort_flag.h"
+#include "support/disk_files.h"
 
 namespace fs = std::filesystem;
 using namespace qx;
@@ -79,28 +80,6 @@ void WriteAll(const std::string& path, const std::string& content)
 {
     fs::create_directories(fs::path(path).parent_path());
     std::ofstream(path, std::ios::binary | std::ios::trunc).write(content.data(), static_cast<std::streamsize>(content.size()));
-}
-
-bool Exists(const std::string& path)
-{
-    struct stat st;
-    return ::lstat(path.c_str(), &st) == 0;
-}
-
-ResultRow RowFor(const std::string& path, std::uint8_t parity, bool checked)
-{
-    ResultRow row;
-    row.Folder = path.substr(0, path.rfind('/') + 1);
-    row.Name = path.substr(path.rfind('/') + 1);
-    struct stat st{};
-    ::lstat(path.c_str(), &st);
-    row.Size = st.st_size;
-    row.Dev = st.st_dev;
-    row.Ino = st.st_ino;
-    row.MtimeNs = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
-    row.Parity = parity;
-    row.Checked = checked;
-    return row;
 }
 
 std::string MakeTempDir(const std::string& base)
@@ -240,7 +219,7 @@ void FaultRun(Op op, Kind kind, int position, const std::string& srcBase, const 
             std::string path = src + "/c" + std::to_string(copy) + "/f" + std::to_string(p);
             WriteAll(path, data);
             content[path] = data;
-            rows.push_back(RowFor(path, static_cast<std::uint8_t>((p + 1) & 1), copy == 2));
+            rows.push_back(test::RowForFile(path, static_cast<std::uint8_t>((p + 1) & 1), copy == 2));
         }
     }
     const int failRow = position == 0 ? 1 : position == 1 ? 5 : 9;  // first, middle, last checked row
@@ -292,9 +271,9 @@ void FaultRun(Op op, Kind kind, int position, const std::string& srcBase, const 
     for (const ResultRow& r : rows) {
         const std::string path = r.FullPath();
         auto it = content.find(path);
-        const bool atSource = Exists(path);
+        const bool atSource = test::Exists(path);
         const std::string target = op == Op::Delete ? "" : TargetFolderFor(dst, r.Folder) + r.Name;
-        const bool atTarget = !target.empty() && Exists(target) && !(target == failTarget && !preexisting.empty());
+        const bool atTarget = !target.empty() && test::Exists(target) && !(target == failTarget && !preexisting.empty());
         if (it != content.end()) {
             const bool intactSource = atSource && ReadAll(path) == it->second;
             const bool intactTarget = atTarget && ReadAll(target) == it->second;
@@ -348,7 +327,7 @@ void KillRound(const std::string& srcBase, const std::string& dstBase, bool unna
     std::string from = src + "/big.bin";
     std::string data = Pattern(size, 7);
     WriteAll(from, data);
-    ResultRow row = RowFor(from, 1, true);
+    ResultRow row = test::RowForFile(from, 1, true);
     std::string to = dst + "/big.bin";
 
     std::uniform_real_distribution<double> delay(0.0, maxDelayMs);
@@ -369,8 +348,8 @@ void KillRound(const std::string& srcBase, const std::string& dstBase, bool unna
     ++g.operations;
     ++g.faults;
 
-    const bool atSource = Exists(from);
-    const bool atTarget = Exists(to);
+    const bool atSource = test::Exists(from);
+    const bool atTarget = test::Exists(to);
     const bool intactSource = atSource && ReadAll(from) == data;
     const bool intactTarget = atTarget && ReadAll(to) == data;
     if (!intactSource && !intactTarget)
@@ -398,10 +377,10 @@ void KillRound(const std::string& srcBase, const std::string& dstBase, bool unna
         o.UnnamedTemp = false;
         o.AlwaysCopy = srcBase == dstBase;
         RealFileOps ops(o);
-        ops.MoveListed(other, dst + "/other.bin", ListedIdentity(RowFor(other, 1, true)));
+        ops.MoveListed(other, dst + "/other.bin", ListedIdentity(test::RowForFile(other, 1, true)));
         bool gone = true;
         for (const std::string& t : temps)
-            gone = gone && !Exists(t);
+            gone = gone && !test::Exists(t);
         if (gone)
             ++g.killedTempsCleaned;
     }
@@ -415,7 +394,7 @@ double TimeOneMove(const std::string& srcBase, const std::string& dstBase, std::
     std::string dst = MakeTempDir(dstBase);
     std::string from = src + "/big.bin";
     WriteAll(from, Pattern(size, 7));
-    ResultRow row = RowFor(from, 1, true);
+    ResultRow row = test::RowForFile(from, 1, true);
     RealFileOps::Options o;
     o.AlwaysCopy = srcBase == dstBase;
     RealFileOps ops(o);

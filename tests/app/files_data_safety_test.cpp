@@ -18,57 +18,10 @@
 #include "results/delete_files.h"
 #include "results/marking.h"
 #include "results/move_files.h"
+#include "support/disk_files.h"
 
 namespace qx::test {
 namespace {
-
-bool Exists(const std::string& path)
-{
-    struct stat st;
-    return ::lstat(path.c_str(), &st) == 0;
-}
-
-bool IsRegular(const std::string& path)
-{
-    struct stat st;
-    return ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
-std::string Content(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-std::vector<std::string> Entries(const std::string& folder)
-{
-    std::vector<std::string> names;
-    if (DIR* d = ::opendir(folder.c_str())) {
-        while (dirent* e = ::readdir(d))
-            if (std::string(e->d_name) != "." && std::string(e->d_name) != "..")
-                names.push_back(e->d_name);
-        ::closedir(d);
-    }
-    return names;
-}
-
-ResultRow RowOnDisk(const std::string& path, std::uint8_t parity, bool checked)
-{
-    ResultRow row;
-    row.Folder = path.substr(0, path.rfind('/') + 1);
-    row.Name = path.substr(path.rfind('/') + 1);
-    struct stat st{};
-    ::lstat(path.c_str(), &st);
-    row.Size = st.st_size;
-    row.Dev = st.st_dev;
-    row.Ino = st.st_ino;
-    row.MtimeNs = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
-    row.Parity = parity;
-    row.Checked = checked;
-    return row;
-}
 
 // Where the move puts a file: below the destination, with its whole path.
 std::string MovedTo(const std::string& destination, const std::string& path)
@@ -112,8 +65,8 @@ protected:
             keep.push_back(tree.File(base + "one/" + name, content));
             checked.push_back(tree.File(base + "two/" + name, content));
             contents.push_back(content);
-            rows.push_back(RowOnDisk(keep.back(), parity, false));
-            rows.push_back(RowOnDisk(checked.back(), parity, true));
+            rows.push_back(RowForFile(keep.back(), parity, false));
+            rows.push_back(RowForFile(checked.back(), parity, true));
             parity ^= 1;
         }
         form.ListView1->AppendRows(std::move(rows));
@@ -146,7 +99,7 @@ protected:
     void ExpectRowsAgreeWithDisk() const
     {
         for (const ResultRow& row : form.ResultRows()) {
-            const ResultRow now = RowOnDisk(row.FullPath(), 0, false);
+            const ResultRow now = RowForFile(row.FullPath(), 0, false);
             EXPECT_TRUE(IsRegular(row.FullPath())) << row.FullPath();
             EXPECT_TRUE(now.Dev == row.Dev && now.Ino == row.Ino && now.Size == row.Size &&
                         now.MtimeNs == row.MtimeNs)
@@ -240,7 +193,7 @@ TEST_P(FilesChangedAfterSearchTest, AreLeftAlone)
     Pairs({"a.txt"});
     const std::string other = tree.File("three/b.txt", "bbbb");
     const std::string otherKeep = tree.File("four/b.txt", "bbbb");
-    form.ListView1->AppendRows({RowOnDisk(otherKeep, 0, false), RowOnDisk(other, 0, true)});
+    form.ListView1->AppendRows({RowForFile(otherKeep, 0, false), RowForFile(other, 0, true)});
     form.SetFormState(false);
 
     const std::string& path = checked[0];
@@ -411,8 +364,8 @@ TEST_F(FilesDataSafetyTest, DestinationFillsUpInTheMiddle)
         const std::string content(30000, static_cast<char>('a' + i));
         const std::string k = tree.File("one/f" + std::to_string(i), content);
         sources.push_back(tree.File("two/f" + std::to_string(i), content));
-        rows.push_back(RowOnDisk(k, static_cast<std::uint8_t>(i & 1), false));
-        rows.push_back(RowOnDisk(sources.back(), static_cast<std::uint8_t>(i & 1), true));
+        rows.push_back(RowForFile(k, static_cast<std::uint8_t>(i & 1), false));
+        rows.push_back(RowForFile(sources.back(), static_cast<std::uint8_t>(i & 1), true));
     }
     form.ListView1->AppendRows(std::move(rows));
     form.SetFormState(false);

@@ -7,31 +7,10 @@
 #include "results/delete_files.h"
 #include "results/marking.h"
 #include "results/single_entries.h"
+#include "support/disk_files.h"
 
 namespace qx::test {
 namespace {
-
-bool Exists(const std::string& path)
-{
-    struct stat st;
-    return ::lstat(path.c_str(), &st) == 0;
-}
-
-ResultRow RowOnDisk(const std::string& path, std::uint8_t parity, bool checked)
-{
-    ResultRow row;
-    row.Folder = path.substr(0, path.rfind('/') + 1);
-    row.Name = path.substr(path.rfind('/') + 1);
-    struct stat st{};
-    ::lstat(path.c_str(), &st);
-    row.Size = st.st_size;
-    row.Dev = st.st_dev;
-    row.Ino = st.st_ino;
-    row.MtimeNs = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
-    row.Parity = parity;
-    row.Checked = checked;
-    return row;
-}
 
 // Real file operations except that moving fails with a chosen error.
 class FailingMoves final : public RealFileOps {
@@ -53,8 +32,8 @@ protected:
             files.push_back(tree.File(std::string(copy) + "/a.txt", "aaaa"));
             files.push_back(tree.File(std::string(copy) + "/b.txt", "bbbbbb"));
         }
-        form.ListView1->AppendRows({RowOnDisk(files[0], 1, false), RowOnDisk(files[2], 1, true),
-                                    RowOnDisk(files[1], 0, false), RowOnDisk(files[3], 0, true)});
+        form.ListView1->AppendRows({RowForFile(files[0], 1, false), RowForFile(files[2], 1, true),
+                                    RowForFile(files[1], 0, false), RowForFile(files[3], 0, true)});
         form.SetFormState(false);  // the list and its buttons become usable
     }
     int ViewRows() const { return form.ListView1->model()->rowCount(); }
@@ -100,7 +79,7 @@ TEST_F(FilesWindowTest, SingleRowsKeptOnNoStayInTheView)
 
 TEST_F(FilesWindowTest, SystemFolderQuestionIsItsOwnBox)
 {
-    form.ListView1->AppendRows({RowOnDisk(tree.File("k/x", "x"), 1, false), [] {
+    form.ListView1->AppendRows({RowForFile(tree.File("k/x", "x"), 1, false), [] {
                                     ResultRow r;
                                     r.Folder = "/usr/share/quorvix-none/";
                                     r.Name = "x";

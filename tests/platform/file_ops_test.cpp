@@ -12,10 +12,15 @@
 #include "platform/errno_map.h"
 #include "platform/file_ops.h"
 #include "support/temp_tree.h"
+#include "platform/file_identity.h"
+#include "support/disk_files.h"
 
 namespace qx {
 namespace {
 
+using test::Content;
+using test::Entries;
+using test::Exists;
 using test::TempTree;
 
 FileIdentity IdentityOf(const std::string& path)
@@ -23,39 +28,12 @@ FileIdentity IdentityOf(const std::string& path)
     struct stat st{};
     ::lstat(path.c_str(), &st);
     return FileIdentity{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino), st.st_size,
-                        static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec};
+                        MtimeNsOf(st)};
 }
 
 bool SameIdentity(const FileIdentity& a, const FileIdentity& b)
 {
     return a.Dev == b.Dev && a.Ino == b.Ino && a.Size == b.Size && a.MtimeNs == b.MtimeNs;
-}
-
-bool Exists(const std::string& path)
-{
-    struct stat st;
-    return ::lstat(path.c_str(), &st) == 0;
-}
-
-std::string Content(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-std::vector<std::string> Entries(const std::string& folder)
-{
-    std::vector<std::string> out;
-    if (DIR* d = ::opendir(folder.c_str())) {
-        while (dirent* e = ::readdir(d))
-            if (std::string(e->d_name) != "." && std::string(e->d_name) != "..")
-                out.push_back(e->d_name);
-        ::closedir(d);
-    }
-    std::sort(out.begin(), out.end());
-    return out;
 }
 
 TEST(FileOpsErrno, MapTable)

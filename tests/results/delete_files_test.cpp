@@ -14,18 +14,13 @@
 namespace qx {
 namespace {
 
+using test::Exists;
 using test::FakeFileOps;
 using test::FakeUi;
 using test::Picture;
 using test::RowForFile;
 using test::RowsFromPicture;
 using test::TempTree;
-
-bool Exists(const std::string& path)
-{
-    struct stat st;
-    return ::lstat(path.c_str(), &st) == 0;
-}
 
 std::string ConfirmText(unsigned long long count, unsigned long long kb)
 {

@@ -15,26 +15,14 @@
 namespace qx {
 namespace {
 
+using test::Content;
+using test::Exists;
 using test::FakeFileOps;
 using test::FakeUi;
 using test::Picture;
 using test::RowForFile;
 using test::RowsFromPicture;
 using test::TempTree;
-
-bool Exists(const std::string& path)
-{
-    struct stat st;
-    return ::lstat(path.c_str(), &st) == 0;
-}
-
-std::string Content(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 std::string ConfirmText(unsigned long long count, unsigned long long kb)
 {

@@ -19,6 +19,7 @@
 #include "results/result_row.h"
 #include "results/single_entries.h"
 #include "results/safety_checks.h"
+#include "support/disk_files.h"
 
 namespace qx::test {
 
@@ -128,24 +129,6 @@ public:
     }
     std::optional<std::uint64_t> AvailableBytes(const std::string&) override { return available; }
 };
-
-// A row for a file on disk, with the identity the search would have seen.
-inline ResultRow RowForFile(const std::string& path, std::uint8_t parity, bool checked)
-{
-    ResultRow row;
-    auto slash = path.rfind('/');
-    row.Folder = path.substr(0, slash + 1);
-    row.Name = path.substr(slash + 1);
-    struct stat st{};
-    ::lstat(path.c_str(), &st);
-    row.Size = st.st_size;
-    row.Dev = st.st_dev;
-    row.Ino = st.st_ino;
-    row.MtimeNs = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
-    row.Parity = parity;
-    row.Checked = checked;
-    return row;
-}
 
 // Rows without files, from a compact picture: one string per group, one
 // letter per row, upper case checked ("aA" is a group of two with the second

@@ -1,0 +1,25 @@
+// Looking at files on disk from tests: whether they are there, what they
+// hold, and the result row a search would have made for one.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "results/result_row.h"
+
+namespace qx::test {
+
+// Whether anything (a link included) is at `path`.
+bool Exists(const std::string& path);
+// Whether a regular file (not a link) is at `path`.
+bool IsRegular(const std::string& path);
+// The whole content of a file; empty when it cannot be read.
+std::string Content(const std::string& path);
+// The names in a folder, without "." and "..", sorted.
+std::vector<std::string> Entries(const std::string& folder);
+// The row for the file at `path`, with the identity the search would have
+// recorded (device, inode, size, modification time).
+ResultRow RowForFile(const std::string& path, std::uint8_t parity, bool checked);
+
+}  // namespace qx::test
