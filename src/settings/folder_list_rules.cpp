@@ -1,53 +1,18 @@
 #include "settings/folder_list_rules.h"
 
-#include <cwchar>
-#include <cwctype>
+#include "search/match_lower.h"
 
 namespace qx {
 
-namespace {
-
-// Lower-cases a multibyte text character by character; a byte that starts
-// no valid character is passed on unchanged, so that a failed conversion
-// never alters a name.
-std::string MapLower(std::string_view text)
-{
-    std::string out;
-    out.reserve(text.size());
-    std::mbstate_t state{};
-    std::size_t i = 0;
-    while (i < text.size()) {
-        wchar_t wc = 0;
-        std::size_t n = std::mbrtowc(&wc, text.data() + i, text.size() - i, &state);
-        if (n == static_cast<std::size_t>(-1) || n == static_cast<std::size_t>(-2) || n == 0) {
-            // Invalid, truncated or an embedded NUL: keep the byte itself.
-            out.push_back(text[i]);
-            state = std::mbstate_t{};
-            ++i;
-            continue;
-        }
-        char buf[MB_LEN_MAX];
-        std::mbstate_t outState{};
-        std::size_t m = std::wcrtomb(buf, static_cast<wchar_t>(std::towlower(static_cast<wint_t>(wc))), &outState);
-        if (m == static_cast<std::size_t>(-1))
-            out.append(text.data() + i, n);
-        else
-            out.append(buf, m);
-        i += n;
-    }
-    return out;
-}
-
-}  // namespace
-
 std::string AnsiLowerCase(std::string_view text)
 {
-    return MapLower(text);
+    return LocaleLowerCaser()(text);
 }
 
 bool SameTextIgnoringCase(std::string_view a, std::string_view b)
 {
-    return MapLower(a) == MapLower(b);
+    const LocaleLowerCaser lower;
+    return lower(a) == lower(b);
 }
 
 bool PassesPathFormTest(std::string_view path)
