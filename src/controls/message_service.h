@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/format_text.h"
+
 namespace qx {
 
 // Box styles and answers, with the values the program has always used.
@@ -55,13 +57,8 @@ int PlainMessageBox(const QString& caption, std::string_view text, unsigned flag
 
 }  // namespace qx
 
-#include <cstdio>
-
 template <typename... Args>
 int qx::QXMessageOutFmt(MsgKind kind, const char* format, Args... args)
 {
-    int len = std::snprintf(nullptr, 0, format, args...);
-    std::string text(static_cast<std::size_t>(len > 0 ? len : 0), '\0');
-    std::snprintf(text.data(), text.size() + 1, format, args...);
-    return QXMessageOut(text, kind);
+    return QXMessageOut(FormatText(format, args...), kind);
 }

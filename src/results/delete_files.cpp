@@ -1,8 +1,5 @@
 #include "results/delete_files.h"
 
-#include <cstdarg>
-#include <cstdio>
-
 #include "results/single_entries.h"
 #include "search/abort_flag.h"
 
@@ -16,20 +13,6 @@ FileIdentity ListedIdentity(const ResultRow& row)
 std::string PercentText(std::uint64_t position, std::uint64_t maximum)
 {
     return std::to_string(maximum ? position * 100 / maximum : 0) + "%";
-}
-
-std::string FormatText(const char* format, ...)
-{
-    va_list args;
-    va_start(args, format);
-    va_list again;
-    va_copy(again, args);
-    int len = std::vsnprintf(nullptr, 0, format, args);
-    va_end(args);
-    std::string text(static_cast<std::size_t>(len > 0 ? len : 0), '\0');
-    std::vsnprintf(text.data(), text.size() + 1, format, again);
-    va_end(again);
-    return text;
 }
 
 FileRunOutcome DeleteCheckedFiles(ResultList& list, FileOpsUi& ui, FileOps& ops,

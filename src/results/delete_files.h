@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/file_ops.h"
+#include "platform/format_text.h"
 #include "results/result_list.h"
 #include "results/result_row.h"
 #include "results/safety_checks.h"
@@ -40,9 +41,6 @@ FileIdentity ListedIdentity(const ResultRow& row);
 
 // "position × 100 div maximum" followed by "%".
 std::string PercentText(std::uint64_t position, std::uint64_t maximum);
-
-// printf-style formatting of the messages with numbers and a text.
-std::string FormatText(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // The Delete command: the checks and questions, then the delete loop, the
 // summary, the clean-up of single rows, back to idle.

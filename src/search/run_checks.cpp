@@ -2,7 +2,7 @@
 
 #include <sys/stat.h>
 
-#include <cstdio>
+#include "platform/format_text.h"
 
 namespace qx {
 
@@ -25,14 +25,6 @@ bool AnyItemChecked(const std::vector<bool>& checked)
 }
 
 namespace {
-
-std::string Format(const char* pattern, const std::string& a, const std::string& b, int n)
-{
-    int len = std::snprintf(nullptr, 0, pattern, a.c_str(), b.c_str(), n);
-    std::string out(static_cast<std::size_t>(len), '\0');
-    std::snprintf(out.data(), out.size() + 1, pattern, a.c_str(), b.c_str(), n);
-    return out;
-}
 
 constexpr const char* kNestedFirst =
     "One folder (\"%s\") is a subdirectory of \"%s\", which is also in the list and scanned "
@@ -62,12 +54,12 @@ std::vector<FolderProblem> CheckFolderList(const std::vector<FolderItem>& folder
             const FolderItem& fj = folders[j];
             if (fi.Recursive && IsSubFolder(fj.Path, fi.Path)) {
                 problems.push_back({FolderProblemKind::InnerScannedTwice,
-                                    Format(kNestedFirst, fj.Path, fi.Path, static_cast<int>(i + 1))});
+                                    FormatText(kNestedFirst, fj.Path.c_str(), fi.Path.c_str(), static_cast<int>(i + 1))});
                 break;
             }
             if (fj.Recursive && IsSubFolder(fi.Path, fj.Path)) {
                 problems.push_back({FolderProblemKind::OuterScannedTwice,
-                                    Format(kNestedSecond, fi.Path, fj.Path, static_cast<int>(j + 1))});
+                                    FormatText(kNestedSecond, fi.Path.c_str(), fj.Path.c_str(), static_cast<int>(j + 1))});
                 break;
             }
         }
