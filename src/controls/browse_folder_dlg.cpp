@@ -21,6 +21,7 @@
 #include "controls/auto_compl.h"
 #include "controls/message_service.h"
 #include "platform/path_text.h"
+#include "search/run_checks.h"
 #include "settings/folder_list_rules.h"
 
 namespace qx {
@@ -29,12 +30,6 @@ namespace {
 
 QString FromPath(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }
 std::string ToPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
-
-bool IsDirectory(const std::string& path)
-{
-    struct stat st {};
-    return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
 
 // Whether `path` is `top` or lies inside it.
 bool WithinTree(const std::string& path, const std::string& top)
@@ -55,7 +50,7 @@ public:
     {
         std::error_code ec;
         std::filesystem::create_directories(path, ec);
-        return !ec && IsDirectory(path);
+        return !ec && IsExistingDirectory(path);
     }
 };
 
@@ -170,9 +165,9 @@ BrowseFolderDlg::BrowseFolderDlg(QWidget* owner, const QString& caption, const s
     tree_->viewport()->installEventFilter(this);
 
     std::string start = initialFolder.empty() ? std::string() : AbsoluteFolderText(initialFolder, cwd);
-    if (start.empty() || !IsDirectory(start) || !WithinTree(start, root_)) {
+    if (start.empty() || !IsExistingDirectory(start) || !WithinTree(start, root_)) {
         const std::string home = ToPath(QDir::homePath());
-        start = WithinTree(home, root_) && IsDirectory(home) ? home : root_;
+        start = WithinTree(home, root_) && IsExistingDirectory(home) ? home : root_;
     }
     SelectFolder(start);
     if (!tree_->currentIndex().isValid())
@@ -268,7 +263,7 @@ void BrowseFolderDlg::OnOkCommand(bool enterInEdit)
     }
     edit_->selectAll();
     const std::string absolute = AbsoluteFolderText(ToPath(edit_->text()), CurrentFolder());
-    if (!IsDirectory(absolute) && !HandleMissingFolder(absolute, !absolute.empty())) {
+    if (!IsExistingDirectory(absolute) && !HandleMissingFolder(absolute, !absolute.empty())) {
         ShowInvalid();
         return;
     }
