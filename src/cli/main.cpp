@@ -16,6 +16,7 @@
 #include "cli/cli_host.h"
 #include "cli/cli_options.h"
 #include "cli/folder_path.h"
+#include "platform/format_text.h"
 #include "search/abort_flag.h"
 #include "search/file_table.h"
 #include "search/mask.h"
@@ -84,7 +85,7 @@ bool MasksValid(const std::vector<std::string>& masks, const char* option)
         try {
             qx::TMask compiled(mask);
         } catch (const qx::EMaskException& e) {
-            Tell("\"" + mask + "\" is no valid mask. See help for\r\nmore information about the mask's syntax.");
+            Tell(qx::InvalidMaskText(mask));
             std::cerr << "quorvix-find: " << option << " \"" << mask << "\": the fault is at position "
                       << e.Position() << ".\n" << std::flush;
             return false;
@@ -116,7 +117,7 @@ bool FoldersAcceptable(const std::vector<qx::FolderItem>& folders)
     for (std::size_t j = 1; j < folders.size(); ++j) {
         for (std::size_t i = 0; i < j; ++i) {
             if (ids[i].st_dev == ids[j].st_dev && ids[i].st_ino == ids[j].st_ino) {
-                Tell("\"" + folders[j].Path + "\"已在此列表中.");
+                Tell(qx::FormatText(qx::kFmtFolderAlreadyListed, folders[j].Path.c_str()));
                 return false;
             }
         }

@@ -262,6 +262,11 @@ bool TMask::Matches(std::string_view name) const noexcept
     return true;
 }
 
+std::string InvalidMaskText(std::string_view mask)
+{
+    return "\"" + std::string(mask) + "\" is no valid mask. See help for\r\nmore information about the mask's syntax.";
+}
+
 bool IsValidMask(std::string_view mask)
 {
     try {

@@ -69,6 +69,9 @@ private:
 // Whether `mask` compiles.
 bool IsValidMask(std::string_view mask);
 
+// The notice shown for a mask that does not compile.
+std::string InvalidMaskText(std::string_view mask);
+
 // The compiled checked masks of one list, in list order.
 class TMaskList {
 public:

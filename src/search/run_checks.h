@@ -27,6 +27,9 @@ inline constexpr std::string_view kMsgCannotGoOn = "未能再次搜索.";
 inline constexpr std::string_view kMsgNoDuplicates = "没找到重复文件.";
 inline constexpr std::string_view kMsgReallyAbort = "你真的想中止操作吗?";
 inline constexpr std::string_view kStatusAborting = "aborting after current operation...";
+// A folder that is already in the folder list (adding it again, or naming
+// it twice on the command line).
+inline constexpr const char* kFmtFolderAlreadyListed = "\"%s\"已在此列表中.";
 
 // Whether `folder` lies inside `parent`: `parent` is a byte-exact prefix of
 // `folder` and the character of `folder` after `parent` (less one trailing

@@ -14,7 +14,6 @@ namespace qx {
 
 inline constexpr const char* kMsgInvalidFolderChoice =
     "您刚才选择的文件夹是无效的（例如计算机名或一个空磁盘驱动器）.\r\n";
-inline constexpr const char* kFmtFolderAlreadyListed = "\"%s\"已在此列表中.";
 inline constexpr const char* kFmtInsideCheckedFolder =
     "你刚才选择的(\"%s\")是子目录文件夹\"%s\",已经在列表中.所以新的文件夹将会被扫瞄两次.";
 inline constexpr const char* kFmtListedFolderInside =

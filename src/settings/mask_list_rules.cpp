@@ -7,11 +7,6 @@
 
 namespace qx {
 
-std::string InvalidMaskText(std::string_view mask)
-{
-    return "\"" + std::string(mask) + "\" is no valid mask. See help for\r\nmore information about the mask's syntax.";
-}
-
 bool IsValidMaskOrTell(std::string_view mask)
 {
     try {

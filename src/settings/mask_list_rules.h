@@ -5,13 +5,12 @@
 #include <string>
 #include <string_view>
 
+#include "search/mask.h"
+
 namespace qx {
 
 // Caption of the plain invalid-mask box: the application title.
 inline constexpr const char* kApplicationTitle = "Quorvix";
-
-// The text of the invalid-mask notice for `mask`.
-std::string InvalidMaskText(std::string_view mask);
 
 // Whether `mask` compiles; if it does not, tells the user in a plain box
 // (application title, OK, no icon). Other failures are passed on.
