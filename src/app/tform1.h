@@ -198,6 +198,7 @@ protected:
 
 private:
     friend class WindowSearchHost;
+    friend class WindowSearchFrontEnd;
 
     // Building the window (tform1_layout.cpp).
     void CreateControls();
