@@ -132,7 +132,7 @@ void TForm1::SetFormState(bool busy)
     if (ResultRowCount() == 0) {
         LabelStatus->setText(QString::fromUtf8("状态:空闲"));
     } else {
-        ListView1->MutableList().RecountChecked();
+        ListView1->Model().RecountChecked();
         ListView1->ShowCheckedSummary();
     }
     Animate1->SetClip(Animation::None);
@@ -204,7 +204,7 @@ void TForm1::AppendResultRows(std::vector<ResultRow>&& rows)
 
 void TForm1::ResetCheckedTotals()
 {
-    ListView1->MutableList().ResetCheckedCounters();
+    ListView1->Model().ResetCheckedCounters();
 }
 
 }  // namespace qx
