@@ -69,6 +69,9 @@ public:
 
     // The start-up steps that belong to the window, in their order.
     void FormCreate();
+    // Saves the settings (and the installation record) when the window
+    // closes, if CheckBoxSaveReg is ticked.
+    void FormClose();
 
     // Reacts to the user switching pages.
     void PageControl1Change();
@@ -252,6 +255,11 @@ private:
     // The size-limit controls follow their check box (enabled and window
     // colour when ticked, disabled and button-face colour otherwise).
     void ApplySizeLimitControls();
+
+    // Loads the settings (start-up steps 3 to 11); false when a stored value
+    // could not be read, which ends the start-up.
+    bool LoadSettings();
+    QString VersionText() const;
 
     // Result list glue.
     void ClearResultRows();
