@@ -280,6 +280,14 @@ TEST_F(AboutPageTest, PictureAndCreditsCentreTogether)
         for (std::size_t i = 0; i < now.size(); ++i)
             EXPECT_EQ(now[i], design[i].translated(c.Picture)) << i;
     }
+
+    // Resized while another page shows: centred when it comes up.
+    form.PageControl1->setCurrentWidget(form.TabSheetOptions);
+    form.resize(889, 555);
+    QApplication::processEvents();
+    ShowAboutPage();
+    EXPECT_EQ(form.ImageAbout->pos(), QPoint(96, 46));
+    EXPECT_EQ(form.UrlLabelSite->pos(), QPoint(350 + 96, 248 + 46));
 }
 
 }  // namespace
