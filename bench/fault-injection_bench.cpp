@@ -99,10 +99,10 @@ class ScriptUi : public FileOpsUi {
 public:
     std::string destination;
     int errorBoxes = 0;
-    Reply Notice(std::string_view text, NoticeKind kind) override
+    Reply Notice(std::string_view text, MsgKind kind) override
     {
-        errorBoxes += kind == NoticeKind::Error;
-        if (kind != NoticeKind::Question)
+        errorBoxes += kind == MsgKind::Error;
+        if (kind != MsgKind::Question)
             return Reply::Ok;
         return text == "现在列表结果中留下一些单个文件(由于某些设置已有文件被删除或移动).\r\n你想从列表结果中删除这些项吗?"
                    ? Reply::No
@@ -157,13 +157,14 @@ public:
         armed_ = false;
         return r;
     }
-    int CreateFolders(const std::string& folder) override { return real_.CreateFolders(folder); }
-    int MoveListed(const std::string& from, const std::string& to, const FileIdentity& id) override
+    int CheckListed(const std::string& path, const FileIdentity& id) override { return real_.CheckListed(path, id); }
+    int MoveListed(const std::string& from, const FileIdentity& id, const std::string& destination,
+                   const std::string& relative) override
     {
         ++g.operations;
         armed_ = from == failPath;
         writes_ = 0;
-        int r = real_.MoveListed(from, to, id);
+        int r = real_.MoveListed(from, id, destination, relative);
         armed_ = false;
         return r;
     }
@@ -338,7 +339,7 @@ void KillRound(const std::string& srcBase, const std::string& dstBase, bool unna
         o.UnnamedTemp = unnamed;
         o.AlwaysCopy = srcBase == dstBase;
         RealFileOps ops(o);
-        ::_exit(ops.MoveListed(from, to, ListedIdentity(row)) == 0 ? 0 : 1);
+        ::_exit(ops.MoveListed(from, ListedIdentity(row), dst, "") == 0 ? 0 : 1);
     }
     struct timespec ts = {static_cast<time_t>(ms / 1000), static_cast<long>(std::fmod(ms, 1000.0) * 1e6)};
     ::nanosleep(&ts, nullptr);
@@ -377,7 +378,7 @@ void KillRound(const std::string& srcBase, const std::string& dstBase, bool unna
         o.UnnamedTemp = false;
         o.AlwaysCopy = srcBase == dstBase;
         RealFileOps ops(o);
-        ops.MoveListed(other, dst + "/other.bin", ListedIdentity(test::RowForFile(other, 1, true)));
+        ops.MoveListed(other, ListedIdentity(test::RowForFile(other, 1, true)), dst, "");
         bool gone = true;
         for (const std::string& t : temps)
             gone = gone && !test::Exists(t);
@@ -399,7 +400,7 @@ double TimeOneMove(const std::string& srcBase, const std::string& dstBase, std::
     o.AlwaysCopy = srcBase == dstBase;
     RealFileOps ops(o);
     auto t0 = std::chrono::steady_clock::now();
-    ops.MoveListed(from, dst + "/big.bin", ListedIdentity(row));
+    ops.MoveListed(from, ListedIdentity(row), dst, "");
     double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
     fs::remove_all(src);
     fs::remove_all(dst);

@@ -23,12 +23,21 @@ using test::Entries;
 using test::Exists;
 using test::TempTree;
 
+// The identity of the file at `path` and of its folder, as the search
+// records them.
 FileIdentity IdentityOf(const std::string& path)
 {
-    struct stat st{};
+    struct stat st{}, folder{};
     ::lstat(path.c_str(), &st);
+    ::stat(path.substr(0, path.rfind('/') + 1).c_str(), &folder);
     return FileIdentity{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino), st.st_size,
-                        MtimeNsOf(st)};
+                        MtimeNsOf(st), static_cast<std::uint64_t>(folder.st_dev),
+                        static_cast<std::uint64_t>(folder.st_ino)};
+}
+
+std::string FolderOf(const std::string& path)
+{
+    return path.substr(0, path.rfind('/') + 1);
 }
 
 bool SameIdentity(const FileIdentity& a, const FileIdentity& b)
@@ -74,9 +83,12 @@ TEST(FileOpsDelete, OnlyTheListedFile)
     RealFileOps ops;
 
     std::string plain = tree.File("a", "x");
-    EXPECT_EQ(ops.DeleteListed(plain, IdentityOf(plain)), 0);
+    const FileIdentity plainListed = IdentityOf(plain);
+    EXPECT_EQ(ops.CheckListed(plain, plainListed), 0);
+    EXPECT_EQ(ops.DeleteListed(plain, plainListed), 0);
     EXPECT_FALSE(Exists(plain));
-    EXPECT_EQ(ops.DeleteListed(plain, FileIdentity{}), ENOENT);
+    EXPECT_EQ(ops.CheckListed(plain, plainListed), ENOENT);
+    EXPECT_EQ(ops.DeleteListed(plain, plainListed), ENOENT);
 
     // Rewritten since it was listed.
     std::string grown = tree.File("b", "x");
@@ -106,21 +118,6 @@ TEST(FileOpsDelete, OnlyTheListedFile)
     EXPECT_TRUE(Exists(moved));
 }
 
-TEST(FileOpsFolders, CreateFolders)
-{
-    TempTree tree;
-    RealFileOps ops;
-    EXPECT_EQ(ops.CreateFolders(tree.Root() + "x/y/z/"), 0);
-    struct stat st;
-    EXPECT_EQ(::stat((tree.Root() + "x/y/z").c_str(), &st), 0);
-    EXPECT_EQ(ops.CreateFolders(tree.Root() + "x/y/z/"), 0);  // already there
-    tree.File("f", "");
-    EXPECT_EQ(ops.CreateFolders(tree.Root() + "f/g/"), ENOTDIR);
-
-    RealFileOps failing(RealFileOps::Options{.Fault = [](FileStep s) { return s == FileStep::MakeFolder ? EROFS : 0; }});
-    EXPECT_EQ(failing.CreateFolders(tree.Root() + "new/"), EROFS);
-}
-
 TEST(FileOpsMove, WithinOneFileSystem)
 {
     TempTree tree;
@@ -128,7 +125,7 @@ TEST(FileOpsMove, WithinOneFileSystem)
     std::string src = tree.File("s/a", "data");
     std::string to = tree.Dir("t") + "a";
     FileIdentity listed = IdentityOf(src);
-    EXPECT_EQ(ops.MoveListed(src, to, listed), 0);
+    EXPECT_EQ(ops.MoveListed(src, listed, FolderOf(to), ""), 0);
     EXPECT_FALSE(Exists(src));
     EXPECT_EQ(Content(to), "data");
     EXPECT_EQ(IdentityOf(to).Ino, listed.Ino);  // renamed, not copied
@@ -136,26 +133,26 @@ TEST(FileOpsMove, WithinOneFileSystem)
     // Never over an existing file, nor over a link (dangling or not).
     std::string src2 = tree.File("s/b", "new");
     std::string existing = tree.File("t/b", "old");
-    EXPECT_EQ(ops.MoveListed(src2, existing, IdentityOf(src2)), EEXIST);
+    EXPECT_EQ(ops.MoveListed(src2, IdentityOf(src2), FolderOf(existing), ""), EEXIST);
     EXPECT_EQ(Content(existing), "old");
     EXPECT_EQ(Content(src2), "new");
-    std::string dangling = tree.Root() + "t/c";
+    std::string dangling = tree.Dir("u") + "b";
     ASSERT_EQ(::symlink("/nonexistent", dangling.c_str()), 0);
-    EXPECT_EQ(ops.MoveListed(src2, dangling, IdentityOf(src2)), EEXIST);
+    EXPECT_EQ(ops.MoveListed(src2, IdentityOf(src2), FolderOf(dangling), ""), EEXIST);
     EXPECT_EQ(Content(src2), "new");
 
     // Onto itself (the root as destination of a file in the root's own
     // path): refused as an existing target, the file stays.
-    EXPECT_EQ(ops.MoveListed(src2, src2, IdentityOf(src2)), EEXIST);
+    EXPECT_EQ(ops.MoveListed(src2, IdentityOf(src2), FolderOf(src2), ""), EEXIST);
     EXPECT_EQ(Content(src2), "new");
     RealFileOps copying(RealFileOps::Options{.UnnamedTemp = true, .AlwaysCopy = true, .Fault = {}});
-    EXPECT_EQ(copying.MoveListed(src2, src2, IdentityOf(src2)), EEXIST);
+    EXPECT_EQ(copying.MoveListed(src2, IdentityOf(src2), FolderOf(src2), ""), EEXIST);
     EXPECT_EQ(Content(src2), "new");
 
     // Changed since listed.
     FileIdentity stale = IdentityOf(src2);
     stale.Size += 1;
-    EXPECT_EQ(ops.MoveListed(src2, tree.Root() + "t/d", stale), kChangedSinceListed);
+    EXPECT_EQ(ops.MoveListed(src2, stale, FolderOf(tree.Root() + "t/d"), ""), kChangedSinceListed);
     EXPECT_FALSE(Exists(tree.Root() + "t/d"));
 }
 
@@ -170,17 +167,17 @@ TEST(FileOpsMove, LinkFallbackWhenNoReplaceRenameIsUnsupported)
     }});
     std::string src = tree.File("s/a", "data");
     std::string existing = tree.File("t/a", "old");
-    EXPECT_EQ(ops.MoveListed(src, existing, IdentityOf(src)), EEXIST);
+    EXPECT_EQ(ops.MoveListed(src, IdentityOf(src), FolderOf(existing), ""), EEXIST);
     EXPECT_EQ(Content(existing), "old");
 
-    std::string to = tree.Root() + "t/b";
+    std::string to = tree.Dir("u") + "a";
     unlinkFault = EACCES;  // the source cannot be removed: no second name left behind
-    EXPECT_EQ(ops.MoveListed(src, to, IdentityOf(src)), EACCES);
+    EXPECT_EQ(ops.MoveListed(src, IdentityOf(src), FolderOf(to), ""), EACCES);
     EXPECT_TRUE(Exists(src));
     EXPECT_FALSE(Exists(to));
 
     unlinkFault = 0;
-    EXPECT_EQ(ops.MoveListed(src, to, IdentityOf(src)), 0);
+    EXPECT_EQ(ops.MoveListed(src, IdentityOf(src), FolderOf(to), ""), 0);
     EXPECT_FALSE(Exists(src));
     EXPECT_EQ(Content(to), "data");
 
@@ -195,7 +192,7 @@ TEST(FileOpsMove, LinkFallbackWhenNoReplaceRenameIsUnsupported)
             ::unlink(src2.c_str());
         return 0;
     }});
-    EXPECT_EQ(racing.MoveListed(src2, to2, IdentityOf(src2)), 0);
+    EXPECT_EQ(racing.MoveListed(src2, IdentityOf(src2), FolderOf(to2), ""), 0);
     EXPECT_FALSE(Exists(src2));
     EXPECT_EQ(Content(to2), "other data");
 }
@@ -217,7 +214,7 @@ TEST_P(FileOpsCopy, KeepsContentModeAndTimes)
     ::utimensat(AT_FDCWD, src.c_str(), times, 0);
     FileIdentity listed = IdentityOf(src);
     std::string folder = tree.Dir("t");
-    EXPECT_EQ(ops.MoveListed(src, folder + "a", listed), 0);
+    EXPECT_EQ(ops.MoveListed(src, listed, FolderOf(folder + "a"), ""), 0);
     EXPECT_FALSE(Exists(src));
     EXPECT_EQ(Content(folder + "a"), content);
     struct stat st;
@@ -249,7 +246,7 @@ TEST_P(FileOpsCopy, AFailureAtAnyStepLeavesTheSourceAndNoFile)
             std::string src = tree.File("s/a", std::string(20000, 'q'));
             FileIdentity listed = IdentityOf(src);
             std::string folder = tree.Dir("t");
-            EXPECT_EQ(ops.MoveListed(src, folder + "a", listed), err) << static_cast<int>(step);
+            EXPECT_EQ(ops.MoveListed(src, listed, FolderOf(folder + "a"), ""), err) << static_cast<int>(step);
             EXPECT_TRUE(SameIdentity(IdentityOf(src), listed)) << static_cast<int>(step);
             EXPECT_EQ(Content(src), std::string(20000, 'q'));
             EXPECT_TRUE(Entries(folder).empty()) << static_cast<int>(step) << " " << err;
@@ -269,7 +266,7 @@ TEST_P(FileOpsCopy, ASourceChangedDuringTheCopyIsNotRemoved)
                                          },
                                          .BlockSize = 4096});
     std::string folder = tree.Dir("t");
-    EXPECT_EQ(ops.MoveListed(src, folder + "a", IdentityOf(src)), kChangedSinceListed);
+    EXPECT_EQ(ops.MoveListed(src, IdentityOf(src), FolderOf(folder + "a"), ""), kChangedSinceListed);
     EXPECT_TRUE(Exists(src));
     EXPECT_TRUE(Entries(folder).empty());
 }
@@ -289,7 +286,7 @@ TEST_P(FileOpsCopy, ASourceDeletedDuringTheCopyKeepsTheCopy)
                                              return 0;
                                          }});
     std::string folder = tree.Dir("t");
-    EXPECT_EQ(ops.MoveListed(src, folder + "a", listed), 0);
+    EXPECT_EQ(ops.MoveListed(src, listed, FolderOf(folder + "a"), ""), 0);
     EXPECT_FALSE(Exists(src));
     EXPECT_EQ(Content(folder + "a"), std::string(20000, 'q'));
     EXPECT_EQ(Entries(folder), std::vector<std::string>{"a"});
@@ -306,7 +303,7 @@ TEST_P(FileOpsCopy, TargetAppearingDuringTheCopyIsNotReplaced)
                                                  tree.File("t/a", "theirs");
                                              return 0;
                                          }});
-    EXPECT_EQ(ops.MoveListed(src, folder + "a", IdentityOf(src)), EEXIST);
+    EXPECT_EQ(ops.MoveListed(src, IdentityOf(src), FolderOf(folder + "a"), ""), EEXIST);
     EXPECT_EQ(Content(folder + "a"), "theirs");
     EXPECT_EQ(Content(src), "new");
     EXPECT_EQ(Entries(folder), std::vector<std::string>{"a"});
@@ -329,7 +326,7 @@ TEST(FileOpsMove, StaleTemporaryFilesOfDeadProcessesAreCleanedUp)
     tree.File("t/.quorvix-move-notes", "someone else's");
     std::string src = tree.File("s/a", "data");
     RealFileOps ops(RealFileOps::Options{.UnnamedTemp = false, .AlwaysCopy = true, .Fault = {}});
-    EXPECT_EQ(ops.MoveListed(src, folder + "a", IdentityOf(src)), 0);
+    EXPECT_EQ(ops.MoveListed(src, IdentityOf(src), FolderOf(folder + "a"), ""), 0);
     std::vector<std::string> expected = {".quorvix-move-notes", live, "a"};
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(Entries(folder), expected);
@@ -349,7 +346,7 @@ TEST(FileOpsMove, AcrossFileSystemsForReal)
     FileIdentity listed = IdentityOf(src);
     std::string to = std::string(shm) + "/a";
     RealFileOps ops;
-    EXPECT_EQ(ops.MoveListed(src, to, listed), 0);
+    EXPECT_EQ(ops.MoveListed(src, listed, FolderOf(to), ""), 0);
     EXPECT_FALSE(Exists(src));
     EXPECT_EQ(Content(to), std::string(300000, 'z'));
     EXPECT_EQ(IdentityOf(to).MtimeNs, listed.MtimeNs);
@@ -366,7 +363,7 @@ TEST(FileOpsMove, DiskFullForRealLeavesNothingBehind)
     std::string src = tree.File("s/big", std::string(256 * 1024, 'b'));
     FileIdentity listed = IdentityOf(src);
     RealFileOps ops;
-    int err = ops.MoveListed(src, mnt + "big", listed);
+    int err = ops.MoveListed(src, listed, FolderOf(mnt + "big"), "");
     std::vector<std::string> left = Entries(mnt);
     ::umount(mnt.c_str());
     EXPECT_EQ(err, ENOSPC);

@@ -5,6 +5,7 @@
 
 #include <fstream>
 
+#include "platform/format_text.h"
 #include "results/delete_files.h"
 #include "results/single_entries.h"
 #include "search/abort_flag.h"
