@@ -4,6 +4,8 @@
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -156,6 +158,91 @@ TEST(FileOpsMove, WithinOneFileSystem)
     EXPECT_FALSE(Exists(tree.Root() + "t/d"));
 }
 
+// The folders below the destination are entered one level at a time: what
+// stands in the way fails the move, and nothing reaches any other place.
+// The destination itself may be a link: the user chose it.
+TEST(FileOpsMove, TargetFoldersAreNeverEnteredThroughLinksOrStrangersFolders)
+{
+    enum class Way { Missing, Link, File, Stranger, DotDot, DestinationIsLink, MakeFolderFails };
+    struct Case {
+        const char* name;
+        Way way;
+        int err;
+    } cases[] = {
+        {"levels missing: created", Way::Missing, 0},
+        {"a link on the way", Way::Link, kUnsafeTargetFolder},
+        {"a file on the way", Way::File, ENOTDIR},
+        {"another user's folder on the way", Way::Stranger, kUnsafeTargetFolder},
+        {"a level named ..", Way::DotDot, EINVAL},
+        {"the destination itself a link", Way::DestinationIsLink, 0},
+        {"a folder cannot be made", Way::MakeFolderFails, EROFS},
+    };
+    for (const Case& c : cases) {
+        TempTree tree;
+        const std::string src = tree.File("s/a", "data");
+        const FileIdentity listed = IdentityOf(src);
+        const std::string elsewhere = tree.Dir("elsewhere");
+        std::string destination = tree.Dir("dest");
+        std::string relative = "x/y/";
+        switch (c.way) {
+        case Way::Missing: break;
+        case Way::Link:
+            tree.Dir("dest/x");
+            ASSERT_EQ(::symlink(elsewhere.c_str(), (destination + "x/y").c_str()), 0);
+            break;
+        case Way::File: tree.File("dest/x", "in the way"); break;
+        case Way::Stranger:
+            tree.Dir("dest/x");
+            if (::chown((destination + "x").c_str(), 12345, 12345) != 0)
+                continue;  // only root can make such a folder
+            break;
+        case Way::DotDot: relative = "x/../../elsewhere/"; break;
+        case Way::DestinationIsLink:
+            ASSERT_EQ(::symlink(elsewhere.c_str(), (tree.Root() + "chosen").c_str()), 0);
+            destination = tree.Root() + "chosen/";
+            break;
+        case Way::MakeFolderFails: break;
+        }
+        RealFileOps ops(RealFileOps::Options{
+            .Fault = [&](FileStep s) { return c.way == Way::MakeFolderFails && s == FileStep::MakeFolder ? EROFS : 0; }});
+        EXPECT_EQ(ops.MoveListed(src, listed, destination, relative), c.err) << c.name;
+        if (c.err == 0) {
+            EXPECT_FALSE(Exists(src)) << c.name;
+            EXPECT_EQ(Content(destination + relative + "a"), "data") << c.name;
+        } else {
+            EXPECT_EQ(Content(src), "data") << c.name;
+            EXPECT_FALSE(Exists(destination + "x/y/a")) << c.name;
+        }
+        EXPECT_EQ(Exists(elsewhere + "x/y/a"), c.way == Way::DestinationIsLink) << c.name;
+        EXPECT_EQ(Entries(elsewhere).empty(), c.way != Way::DestinationIsLink) << c.name;
+    }
+}
+
+// The folder of a listed file must be the folder the search walked, also
+// when the path now leads elsewhere through a link.
+TEST(FileOpsDelete, OnlyInTheFolderTheSearchWalked)
+{
+    TempTree tree;
+    RealFileOps ops;
+    const std::string file = tree.File("two/a", "x");
+    const FileIdentity listed = IdentityOf(file);
+    const std::string folder = tree.Root() + "two";
+    ASSERT_EQ(::rename(folder.c_str(), (folder + "-real").c_str()), 0);
+    const std::string decoy = tree.File("decoy/a", "x");
+    ASSERT_EQ(::symlink((tree.Root() + "decoy").c_str(), folder.c_str()), 0);
+    FileIdentity sameFile = listed;  // even a file that looks the same
+    sameFile.Dev = IdentityOf(decoy).Dev;
+    sameFile.Ino = IdentityOf(decoy).Ino;
+    sameFile.MtimeNs = IdentityOf(decoy).MtimeNs;
+    for (const FileIdentity& id : {listed, sameFile}) {
+        EXPECT_EQ(ops.CheckListed(file, id), kChangedSinceListed);
+        EXPECT_EQ(ops.DeleteListed(file, id), kChangedSinceListed);
+        EXPECT_EQ(ops.MoveListed(file, id, tree.Dir("dest"), ""), kChangedSinceListed);
+    }
+    EXPECT_EQ(Content(decoy), "x");
+    EXPECT_EQ(Content(folder + "-real/a"), "x");
+}
+
 TEST(FileOpsMove, LinkFallbackWhenNoReplaceRenameIsUnsupported)
 {
     TempTree tree;
@@ -227,7 +314,7 @@ TEST_P(FileOpsCopy, KeepsContentModeAndTimes)
 
 TEST_P(FileOpsCopy, AFailureAtAnyStepLeavesTheSourceAndNoFile)
 {
-    const FileStep steps[] = {FileStep::OpenSource, FileStep::CreateTemp, FileStep::Write,
+    const FileStep steps[] = {FileStep::OpenSource, FileStep::CreateTemp, FileStep::Write,       FileStep::Attributes,
                               FileStep::Fsync,      FileStep::Publish,    FileStep::UnlinkSource};
     const int errors[] = {ENOSPC, EIO, EACCES};
     for (FileStep step : steps) {
@@ -332,6 +419,35 @@ TEST(FileOpsMove, StaleTemporaryFilesOfDeadProcessesAreCleanedUp)
     EXPECT_EQ(Entries(folder), expected);
 }
 
+std::string XattrOf(const std::string& path, const char* name)
+{
+    char value[256];
+    ssize_t n = ::lgetxattr(path.c_str(), name, value, sizeof value);
+    return n < 0 ? std::string() : std::string(value, static_cast<std::size_t>(n));
+}
+
+// A POSIX ACL as the kernel stores it: owner rw-, user 12345 r--, group
+// r--, mask r--, others none.
+std::string AclGivingUser12345Read()
+{
+    std::string acl;
+    auto put32 = [&](std::uint32_t v) { acl.append(reinterpret_cast<const char*>(&v), 4); };
+    auto entry = [&](std::uint16_t tag, std::uint16_t perm, std::uint32_t id) {
+        acl.append(reinterpret_cast<const char*>(&tag), 2);
+        acl.append(reinterpret_cast<const char*>(&perm), 2);
+        put32(id);
+    };
+    put32(2);
+    entry(0x01, 6, 0xFFFFFFFF);
+    entry(0x02, 4, 12345);
+    entry(0x04, 4, 0xFFFFFFFF);
+    entry(0x10, 4, 0xFFFFFFFF);
+    entry(0x20, 0, 0xFFFFFFFF);
+    return acl;
+}
+
+// Across file systems the copy keeps the content with its holes, the
+// extended attributes with the ACL they carry, mode and times.
 TEST(FileOpsMove, AcrossFileSystemsForReal)
 {
     struct stat a, b;
@@ -342,14 +458,42 @@ TEST(FileOpsMove, AcrossFileSystemsForReal)
     TempTree tree;
     char shm[] = "/dev/shm/quorvix-test-XXXXXX";
     ASSERT_NE(::mkdtemp(shm), nullptr);
-    std::string src = tree.File("s/a", std::string(300000, 'z'));
+
+    // 8 MiB with data at both ends only, and a run of data in the middle.
+    const std::int64_t size = 8 << 20;
+    std::string src = tree.File("s/a", "");
+    {
+        int fd = ::open(src.c_str(), O_WRONLY);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::pwrite(fd, "head", 4, 0), 4);
+        const std::string middle(300000, 'z');
+        ASSERT_EQ(::pwrite(fd, middle.data(), middle.size(), 3 << 20), static_cast<ssize_t>(middle.size()));
+        ASSERT_EQ(::pwrite(fd, "tail", 4, size - 4), 4);
+        ::close(fd);
+    }
+    const std::string expected = Content(src);
+    ASSERT_EQ(::lsetxattr(src.c_str(), "user.quorvix.note", "kept", 4, 0), 0);
+    const std::string acl = AclGivingUser12345Read();
+    const bool withAcl = ::lsetxattr(src.c_str(), "system.posix_acl_access", acl.data(), acl.size(), 0) == 0;
     FileIdentity listed = IdentityOf(src);
+    struct stat before;
+    ASSERT_EQ(::stat(src.c_str(), &before), 0);
+
     std::string to = std::string(shm) + "/a";
     RealFileOps ops;
-    EXPECT_EQ(ops.MoveListed(src, listed, FolderOf(to), ""), 0);
+    EXPECT_EQ(ops.MoveListed(src, listed, std::string(shm) + "/", ""), 0);
     EXPECT_FALSE(Exists(src));
-    EXPECT_EQ(Content(to), std::string(300000, 'z'));
+    EXPECT_EQ(Content(to), expected);
+    struct stat after;
+    ASSERT_EQ(::stat(to.c_str(), &after), 0);
+    EXPECT_EQ(after.st_size, size);
+    EXPECT_LT(after.st_blocks * 512, size / 4) << "the holes were filled";
+    EXPECT_EQ(after.st_mode, before.st_mode);
     EXPECT_EQ(IdentityOf(to).MtimeNs, listed.MtimeNs);
+    EXPECT_EQ(XattrOf(to, "user.quorvix.note"), "kept");
+    if (withAcl) {
+        EXPECT_EQ(XattrOf(to, "system.posix_acl_access"), acl);
+    }
     ::unlink(to.c_str());
     ::rmdir(shm);
 }
