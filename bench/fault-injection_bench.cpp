@@ -150,6 +150,17 @@ const char* OpName(Op o)
     return "?";
 }
 
+// Delete or Move over `rows` (moving into `dst`), every question answered
+// by the script; `list` holds the rows afterwards.
+FileRunOutcome RunCommand(Op op, const std::vector<ResultRow>& rows, const std::string& dst, ResultList& list,
+                          ScriptUi& ui, FileOps& ops)
+{
+    list.Append(std::vector<ResultRow>(rows));
+    ui.destination = dst;
+    AbortFlag = false;
+    return op == Op::Delete ? DeleteCheckedFiles(list, ui, ops, {}) : MoveCommand(list, ui, ops, {});
+}
+
 // Real operations; the call for `failPath` fails: injected errors strike at
 // the step where the system would report them (the unlink, the rename, or a
 // block in the middle of a copy).
@@ -267,11 +278,8 @@ void FaultRun(Op op, Kind kind, int position, const std::string& srcBase, const 
     ++g.faults;
 
     ResultList list;
-    list.Append(std::vector<ResultRow>(rows));
     ScriptUi ui;
-    ui.destination = dst;
-    AbortFlag = false;
-    FileRunOutcome outcome = op == Op::Delete ? DeleteCheckedFiles(list, ui, ops, {}) : MoveCommand(list, ui, ops, {});
+    FileRunOutcome outcome = RunCommand(op, rows, dst, list, ui, ops);
     if (kind == Kind::RealDiskFull)
         std::printf("  %zu files moved, %zu failed, disk-full message %s\n", outcome.Done, outcome.Failed,
                     ui.errorBoxes ? "shown" : "NOT shown");
@@ -465,14 +473,8 @@ void OutsideRun(Op op, Outside change, int position, const std::string& srcBase,
     ++g.outsideRuns;
 
     ResultList list;
-    list.Append(std::vector<ResultRow>(rows));
     ScriptUi ui;
-    ui.destination = dst;
-    AbortFlag = false;
-    if (op == Op::Delete)
-        DeleteCheckedFiles(list, ui, ops, {});
-    else
-        MoveCommand(list, ui, ops, {});
+    RunCommand(op, rows, dst, list, ui, ops);
 
     // Every group keeps a copy: its content is still in some regular file
     // below the source or the destination (not counting what the change

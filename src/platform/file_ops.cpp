@@ -36,16 +36,19 @@ int CheckListedAt(int dir, const std::string& name, const FileIdentity& listed)
     return SameAsListed(st, listed) ? 0 : kChangedSinceListed;
 }
 
-// Opens the folder of `path`, checked to be the one the search walked, and
-// gives the file's name in it.
-int OpenFolderOf(const std::string& path, const FileIdentity& listed, UniqueFd& folder, std::string& name)
+// Opens the folder of `path`, checked to be the one the search walked, gives
+// the file's name in it, and checks that the file there is still the listed
+// one. 0 or the errno to report.
+int OpenListedFile(const std::string& path, const FileIdentity& listed, UniqueFd& folder, std::string& name)
 {
     const auto slash = path.rfind('/');
     name = slash == std::string::npos ? path : path.substr(slash + 1);
     if (name.empty() || name == "." || name == "..")
         return EINVAL;
     const std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-    return OpenListedFolder(dir, listed.FolderDev, listed.FolderIno, folder);
+    if (int err = OpenListedFolder(dir, listed.FolderDev, listed.FolderIno, folder))
+        return err;
+    return CheckListedAt(folder.Get(), name, listed);
 }
 
 // Makes a directory entry change durable; failures only cost durability.
@@ -104,18 +107,14 @@ int RealFileOps::CheckListed(const std::string& path, const FileIdentity& listed
 {
     UniqueFd folder;
     std::string name;
-    if (int err = OpenFolderOf(path, listed, folder, name))
-        return err;
-    return CheckListedAt(folder.Get(), name, listed);
+    return OpenListedFile(path, listed, folder, name);
 }
 
 int RealFileOps::DeleteListed(const std::string& path, const FileIdentity& listed)
 {
     UniqueFd folder;
     std::string name;
-    if (int err = OpenFolderOf(path, listed, folder, name))
-        return err;
-    if (int err = CheckListedAt(folder.Get(), name, listed))
+    if (int err = OpenListedFile(path, listed, folder, name))
         return err;
     if (int err = Fault(FileStep::Unlink))
         return err;
@@ -153,9 +152,7 @@ int RealFileOps::MoveListed(const std::string& from, const FileIdentity& listed,
         return err;
     UniqueFd source;
     std::string name;
-    if (int err = OpenFolderOf(from, listed, source, name))
-        return err;
-    if (int err = CheckListedAt(source.Get(), name, listed))
+    if (int err = OpenListedFile(from, listed, source, name))
         return err;
     const Place src{source.Get(), name};
     const Place dst{target.Get(), name};
