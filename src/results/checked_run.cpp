@@ -1,6 +1,7 @@
 #include "results/checked_run.h"
 
 #include "platform/format_text.h"
+#include "results/single_entries.h"
 #include "search/abort_flag.h"
 
 namespace qx {
@@ -42,6 +43,14 @@ std::optional<std::size_t> NextCheckedRow(const std::vector<ResultRow>& rows, st
         return i;
     }
     return std::nullopt;
+}
+
+void EndCheckedRun(ResultList& list, FileOpsUi& ui, bool allDone, std::string_view failureWarning)
+{
+    if (!allDone)
+        ui.Notice(failureWarning, MsgKind::Warning);
+    RemoveSingleEntries(list, ui);
+    ui.SetFormState(false);
 }
 
 FileIdentity ListedIdentity(const ResultRow& row)

@@ -46,6 +46,10 @@ std::optional<SystemFolderChoice> ConfirmCheckedRun(ResultList& list, FileOpsUi&
 std::optional<std::size_t> NextCheckedRow(const std::vector<ResultRow>& rows, std::size_t from,
                                           const SystemFolderChoice& system, std::size_t& skipped);
 
+// The end of a run: the command's warning once when not every file could be
+// handled, the clean-up of single rows, back to idle.
+void EndCheckedRun(ResultList& list, FileOpsUi& ui, bool allDone, std::string_view failureWarning);
+
 // The identity of a row's file as the search listed it.
 FileIdentity ListedIdentity(const ResultRow& row);
 

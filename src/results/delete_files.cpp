@@ -56,10 +56,7 @@ FileRunOutcome DeleteCheckedFiles(ResultList& list, FileOpsUi& ui, FileOps& ops,
 
     if (outcome.Done > 0)
         RemoveRowsKeepingGroups(list, deleted, ui);
-    if (!allDeleted)
-        ui.Notice(kMsgSomeNotDeleted, MsgKind::Warning);
-    RemoveSingleEntries(list, ui);
-    ui.SetFormState(false);
+    EndCheckedRun(list, ui, allDeleted, kMsgSomeNotDeleted);
     return outcome;
 }
 

@@ -122,10 +122,7 @@ FileRunOutcome MoveCheckedFiles(ResultList& list, FileOpsUi& ui, FileOps& ops,
     }
     dropMoved();
 
-    if (!allMoved)
-        ui.Notice(kMsgSomeNotMoved, MsgKind::Warning);
-    RemoveSingleEntries(list, ui);
-    ui.SetFormState(false);
+    EndCheckedRun(list, ui, allMoved, kMsgSomeNotMoved);
     return outcome;
 }
 

@@ -317,6 +317,10 @@ struct OutsideCase {
     bool move;
     bool checkedGoes;  // the checked a.txt is deleted or moved
 };
+void PrintTo(const OutsideCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 // Real file operations that let `before` run once, right before the first
 // file is deleted or moved.
