@@ -119,6 +119,17 @@ public:
     // real file system).
     static void SetFileOps(FileOps* ops);
 
+    // ---- Result list commands ----
+    // (sorting, copying, exporting and opening entries; defined in
+    // tform1_entries.cpp)
+    void ListView1ColumnClick(int column);
+    void popCopySelectedClick();
+    void popExportSelectedClick();
+    void popExportAllClick();
+    void popLaunchFileClick();
+    void popOpenDirClick();
+    void WireListCommands();
+
     // ---- Controls ----
     // Status area
     QTabWidget* PageControl1 = nullptr;

@@ -6,6 +6,7 @@
 #include "app/search_host_window.h"
 #include "app/tform1.h"
 #include "controls/message_service.h"
+#include "results/result_sort.h"
 #include "search/abort_flag.h"
 #include "search/mask.h"
 #include "search/matching.h"
@@ -111,7 +112,7 @@ void TForm1::ButtonRunClick()
     PageControl1->setCurrentWidget(TabSheetQuorvix);
     ClearResultRows();
     SetFormState(true);
-    // -- sorting: no column sorted (SortState = 7) --
+    SortState = kSortNone;
     CompareCriteria = CriteriaFrom(CheckBoxName->isChecked(), CheckBoxSize->isChecked(), CheckBoxDate->isChecked(),
                                    CheckBoxCRC->isChecked());
 
