@@ -1,0 +1,179 @@
+// The result list's commands on 1,000,000 rows (about 333,000 groups) in
+// the real window: sorting by size, copying and exporting all rows, the
+// marking commands. Each figure is one command from the click to the end
+// of the repaint that follows, which is also how long the event loop is
+// blocked. The window's peak memory is reported as peak_rss_MiB.
+#include <QApplication>
+#include <QCoreApplication>
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/tform1.h"
+#include "platform/dos_time.h"
+#include "results/marking.h"
+#include "results/result_sort.h"
+#include "search/file_table.h"
+#include "support/scripted_save_dialog.h"
+
+namespace {
+
+constexpr std::size_t kRows = 1000000;
+
+// Groups of 2, 3 and 4 rows in turn, parities alternating from 1; sizes
+// and dates spread so that sorting has work to do.
+std::vector<qx::ResultRow> MakeRows(std::size_t count)
+{
+    std::vector<qx::ResultRow> rows;
+    rows.reserve(count);
+    std::uint8_t parity = 0;
+    std::size_t leftInGroup = 0;
+    std::size_t group = 0;
+    std::int64_t size = 0;
+    std::string date;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (leftInGroup == 0) {
+            parity ^= 1;
+            leftInGroup = 2 + group % 3;
+            size = static_cast<std::int64_t>((group * 2654435761u) % 5000000000u);
+            date = qx::DosTimeText(qx::DosStampFromUnix(1500000000 + static_cast<std::int64_t>(group) * 3607));
+            ++group;
+        }
+        --leftInGroup;
+        qx::ResultRow row;
+        row.Name = "file" + std::to_string(group) + ".dat";
+        row.Folder = "/home/user/some/folder/" + std::to_string(i % 97) + "/";
+        row.Size = size;
+        row.DateText = date;
+        row.CrcText = "0123ABCD";
+        row.Parity = parity;
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+long PeakRssKiB()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::stol(line.substr(6));
+    }
+    return 0;
+}
+
+// One window with the rows, shared by all benchmarks (filling it takes a while).
+qx::TForm1& Window()
+{
+    static std::unique_ptr<qx::TForm1> form = [] {
+        auto made = std::make_unique<qx::TForm1>();
+        made->show();
+        made->ListView1->AppendRows(MakeRows(kRows));
+        qx::CompareCriteria = qx::ccSize | qx::ccDate | qx::ccCRC;
+        qx::SortState = qx::kSortNone;
+        made->SetFormState(false);
+        QCoreApplication::processEvents();
+        return made;
+    }();
+    return *form;
+}
+
+void Finish(benchmark::State& state)
+{
+    state.counters["peak_rss_MiB"] = static_cast<double>(PeakRssKiB()) / 1024.0;
+}
+
+void BM_SortBySize(benchmark::State& state)
+{
+    qx::TForm1& form = Window();
+    for (auto _ : state) {
+        form.ListView1ColumnClick(qx::kSizeColumn);
+        QCoreApplication::processEvents();
+    }
+    Finish(state);
+}
+BENCHMARK(BM_SortBySize)->Unit(benchmark::kMillisecond)->Iterations(4);
+
+void BM_SortByDate(benchmark::State& state)
+{
+    qx::TForm1& form = Window();
+    for (auto _ : state) {
+        form.ListView1ColumnClick(3);
+        QCoreApplication::processEvents();
+    }
+    Finish(state);
+}
+BENCHMARK(BM_SortByDate)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+void BM_CopyAll(benchmark::State& state)
+{
+    qx::TForm1& form = Window();
+    form.ListView1->selectAll();
+    QCoreApplication::processEvents();
+    for (auto _ : state) {
+        form.popCopySelectedClick();
+        QCoreApplication::processEvents();
+    }
+    form.ListView1->clearSelection();
+    Finish(state);
+}
+BENCHMARK(BM_CopyAll)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_ExportAll(benchmark::State& state)
+{
+    qx::TForm1& form = Window();
+    qx::test::ScriptedSaveDialog dialog;
+    const std::string path = "/tmp/quorvix-export-bench.txt";
+    dialog.Choose(path, 0);
+    for (auto _ : state) {
+        form.popExportAllClick();
+        QCoreApplication::processEvents();
+    }
+    std::remove(path.c_str());
+    Finish(state);
+}
+BENCHMARK(BM_ExportAll)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+const qx::MarkingCommand kCommands[] = {
+    qx::MarkingCommand::CheckAll,      qx::MarkingCommand::CheckNone,
+    qx::MarkingCommand::CheckSelected, qx::MarkingCommand::UncheckSelected,
+    qx::MarkingCommand::CheckFirst,    qx::MarkingCommand::CheckLast,
+};
+const char* const kCommandNames[] = {"CheckAll",        "CheckNone",  "CheckSelected",
+                                     "UncheckSelected", "CheckFirst", "CheckLast"};
+
+// Every command with every row selected (the selection commands' worst case).
+void BM_Marking(benchmark::State& state)
+{
+    qx::TForm1& form = Window();
+    form.ListView1->selectAll();
+    QCoreApplication::processEvents();
+    for (auto _ : state) {
+        form.ListView1->RunMarking(kCommands[state.range(0)]);
+        QCoreApplication::processEvents();
+    }
+    form.ListView1->clearSelection();
+    state.SetLabel(kCommandNames[state.range(0)]);
+    Finish(state);
+}
+BENCHMARK(BM_Marking)->DenseRange(0, 5)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
