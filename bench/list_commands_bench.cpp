@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "bench_rows.h"
 #include "app/tform1.h"
-#include "platform/dos_time.h"
 #include "results/marking.h"
 #include "results/result_sort.h"
 #include "search/file_table.h"
@@ -23,38 +23,6 @@
 namespace {
 
 constexpr std::size_t kRows = 1000000;
-
-// Groups of 2, 3 and 4 rows in turn, parities alternating from 1; sizes
-// and dates spread so that sorting has work to do.
-std::vector<qx::ResultRow> MakeRows(std::size_t count)
-{
-    std::vector<qx::ResultRow> rows;
-    rows.reserve(count);
-    std::uint8_t parity = 0;
-    std::size_t leftInGroup = 0;
-    std::size_t group = 0;
-    std::int64_t size = 0;
-    std::string date;
-    for (std::size_t i = 0; i < count; ++i) {
-        if (leftInGroup == 0) {
-            parity ^= 1;
-            leftInGroup = 2 + group % 3;
-            size = static_cast<std::int64_t>((group * 2654435761u) % 5000000000u);
-            date = qx::DosTimeText(qx::DosStampFromUnix(1500000000 + static_cast<std::int64_t>(group) * 3607));
-            ++group;
-        }
-        --leftInGroup;
-        qx::ResultRow row;
-        row.Name = "file" + std::to_string(group) + ".dat";
-        row.Folder = "/home/user/some/folder/" + std::to_string(i % 97) + "/";
-        row.Size = size;
-        row.DateText = date;
-        row.CrcText = "0123ABCD";
-        row.Parity = parity;
-        rows.push_back(std::move(row));
-    }
-    return rows;
-}
 
 long PeakRssKiB()
 {
@@ -73,7 +41,7 @@ qx::TForm1& Window()
     static std::unique_ptr<qx::TForm1> form = [] {
         auto made = std::make_unique<qx::TForm1>();
         made->show();
-        made->ListView1->AppendRows(MakeRows(kRows));
+        made->ListView1->AppendRows(qx::bench::MakeRows(kRows));
         qx::CompareCriteria = qx::ccSize | qx::ccDate | qx::ccCRC;
         qx::SortState = qx::kSortNone;
         made->SetFormState(false);
@@ -139,14 +107,6 @@ void BM_ExportAll(benchmark::State& state)
 }
 BENCHMARK(BM_ExportAll)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-const qx::MarkingCommand kCommands[] = {
-    qx::MarkingCommand::CheckAll,      qx::MarkingCommand::CheckNone,
-    qx::MarkingCommand::CheckSelected, qx::MarkingCommand::UncheckSelected,
-    qx::MarkingCommand::CheckFirst,    qx::MarkingCommand::CheckLast,
-};
-const char* const kCommandNames[] = {"CheckAll",        "CheckNone",  "CheckSelected",
-                                     "UncheckSelected", "CheckFirst", "CheckLast"};
-
 // Every command with every row selected (the selection commands' worst case).
 void BM_Marking(benchmark::State& state)
 {
@@ -154,11 +114,11 @@ void BM_Marking(benchmark::State& state)
     form.ListView1->selectAll();
     QCoreApplication::processEvents();
     for (auto _ : state) {
-        form.ListView1->RunMarking(kCommands[state.range(0)]);
+        form.ListView1->RunMarking(qx::bench::kMarkingCommands[state.range(0)]);
         QCoreApplication::processEvents();
     }
     form.ListView1->clearSelection();
-    state.SetLabel(kCommandNames[state.range(0)]);
+    state.SetLabel(qx::bench::kMarkingCommandNames[state.range(0)]);
     Finish(state);
 }
 BENCHMARK(BM_Marking)->DenseRange(0, 5)->Unit(benchmark::kMillisecond)->Iterations(5);
@@ -167,13 +127,5 @@ BENCHMARK(BM_Marking)->DenseRange(0, 5)->Unit(benchmark::kMillisecond)->Iteratio
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return qx::bench::RunQtBenchmarks(argc, argv);
 }

@@ -2,8 +2,7 @@
 // exporting entries, opening an entry's file or folder. The work is plain
 // code (results/); this file hands it the list, the dialog, the clipboard
 // and the shell.
-#include <QGuiApplication>
-
+#include "app/busy_cursor.h"
 #include "app/tform1.h"
 #include "controls/desktop_services.h"
 #include "controls/message_service.h"
@@ -29,7 +28,7 @@ class ListCommandFrame {
 public:
     explicit ListCommandFrame(QWidget* list = nullptr) : list_(list)
     {
-        QGuiApplication::setOverrideCursor(Qt::BusyCursor);
+        cursor_.Set(true);
         if (list_)
             list_->setUpdatesEnabled(false);
     }
@@ -37,23 +36,18 @@ public:
     {
         if (list_)
             list_->setUpdatesEnabled(true);
-        QGuiApplication::restoreOverrideCursor();
     }
     ListCommandFrame(const ListCommandFrame&) = delete;
     ListCommandFrame& operator=(const ListCommandFrame&) = delete;
 
 private:
+    BusyCursorSwitch cursor_;
     QWidget* list_;
 };
 
 class WindowExportUi final : public ExportUi {
 public:
     explicit WindowExportUi(QWidget* owner) : owner_(owner) {}
-    ~WindowExportUi() override
-    {
-        while (busyCursors_-- > 0)
-            QGuiApplication::restoreOverrideCursor();
-    }
 
     std::optional<ExportChoice> ChooseExportFile() override
     {
@@ -63,21 +57,12 @@ public:
             return std::nullopt;
         return ExportChoice{answer->Path, answer->FilterIndex == 0};
     }
-    void SetBusyCursor(bool on) override
-    {
-        if (on) {
-            QGuiApplication::setOverrideCursor(Qt::BusyCursor);
-            ++busyCursors_;
-        } else if (busyCursors_ > 0) {
-            QGuiApplication::restoreOverrideCursor();
-            --busyCursors_;
-        }
-    }
+    void SetBusyCursor(bool on) override { busyCursor_.Set(on); }
     void ShowError(const std::string& text) override { QXMessageOut(text, MsgKind::Error); }
 
 private:
     QWidget* owner_;
-    int busyCursors_ = 0;
+    BusyCursorSwitch busyCursor_;
 };
 
 }  // namespace
