@@ -2,7 +2,9 @@
 // the real window: sorting by size, copying and exporting all rows, the
 // marking commands. Each figure is one command from the click to the end
 // of the repaint that follows, which is also how long the event loop is
-// blocked. The window's peak memory is reported as peak_rss_MiB.
+// blocked. The window's memory is reported as rss_MiB (now) and
+// peak_rss_MiB (the peak so far; filling the list holds the rows twice for
+// a moment, as the made-up rows are handed over in one batch).
 #include <QApplication>
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>
@@ -24,13 +26,14 @@ namespace {
 
 constexpr std::size_t kRows = 1000000;
 
-long PeakRssKiB()
+// A figure of /proc/self/status in KiB ("VmHWM:" the peak, "VmRSS:" now).
+long StatusKiB(const std::string& field)
 {
     std::ifstream status("/proc/self/status");
     std::string line;
     while (std::getline(status, line)) {
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::stol(line.substr(6));
+        if (line.rfind(field, 0) == 0)
+            return std::stol(line.substr(field.size()));
     }
     return 0;
 }
@@ -53,7 +56,8 @@ qx::TForm1& Window()
 
 void Finish(benchmark::State& state)
 {
-    state.counters["peak_rss_MiB"] = static_cast<double>(PeakRssKiB()) / 1024.0;
+    state.counters["peak_rss_MiB"] = static_cast<double>(StatusKiB("VmHWM:")) / 1024.0;
+    state.counters["rss_MiB"] = static_cast<double>(StatusKiB("VmRSS:")) / 1024.0;
 }
 
 void BM_SortBySize(benchmark::State& state)
