@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/file_identity.h"
+#include "platform/output_file.h"
 
 namespace qx {
 
@@ -63,23 +64,6 @@ bool NoReplaceUnsupported(int err)
 int RenameNoReplace(const std::string& from, const std::string& to)
 {
     return ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0 ? 0 : errno;
-}
-
-int WriteAll(int fd, const char* data, std::size_t size)
-{
-    while (size > 0) {
-        ssize_t n = ::write(fd, data, size);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return errno;
-        }
-        if (n == 0)
-            return EIO;
-        data += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return 0;
 }
 
 bool ProcessAlive(long pid)
