@@ -16,20 +16,25 @@ public:
 
     // One entry per call: "file <path> in <folder>", "folder <path>", "url <url>".
     std::vector<std::string> calls;
+    // The same calls by kind, arguments only.
+    std::vector<std::string> files, folders, urls;
 
     bool OpenFile(const std::string& path, const std::string& workDir) override
     {
         calls.push_back("file " + path + " in " + workDir);
+        files.push_back(path);
         return true;
     }
     bool OpenFolder(const std::string& folder) override
     {
         calls.push_back("folder " + folder);
+        folders.push_back(folder);
         return true;
     }
     bool OpenUrl(const std::string& url) override
     {
         calls.push_back("url " + url);
+        urls.push_back(url);
         return true;
     }
 };
