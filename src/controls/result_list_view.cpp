@@ -1,6 +1,7 @@
 #include "controls/result_list_view.h"
 
 #include <QAction>
+#include <QFontMetricsF>
 #include <QContextMenuEvent>
 #include <QCursor>
 #include <QGuiApplication>
@@ -9,14 +10,17 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QStyledItemDelegate>
 #include <QTimer>
+#include <QtMath>
 #include <algorithm>
 #include <array>
 #include <exception>
 
 #include "controls/message_service.h"
 #include "controls/one_line_text.h"
+#include "controls/path_elide.h"
 #include "controls/state_images.h"
 
 namespace qx {
@@ -44,14 +48,44 @@ QString FromLocal(const std::string& text)
     return QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+// Room a cell's text takes besides the text itself: the style draws it this
+// far inside the cell on each side.
+int CellTextMargin(const QWidget* widget)
+{
+    return widget->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+}
+
+// A text's width in whole pixels as the style lays it out: rounded up, so
+// that a text said to fit is never elided when drawn.
+int TextWidth(const QFontMetricsF& metrics, const QString& text)
+{
+    return qCeil(metrics.horizontalAdvance(text));
+}
+
 // The standard delegate, with its option set-up made reachable so that hit
-// testing measures the row image exactly where painting puts it.
+// testing measures the row image exactly where painting puts it. A folder
+// path too wide for its column is shortened in the middle, so that the start
+// and the last folders both stay readable.
 class ResultItemDelegate final : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
     void InitOption(QStyleOptionViewItem* option, const QModelIndex& index) const
     {
         initStyleOption(option, index);
+    }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        if (index.column() != kPathColumn || !option.widget)
+            return QStyledItemDelegate::paint(painter, option, index);
+        QStyleOptionViewItem opt = option;
+        initStyleOption(&opt, index);
+        const QWidget* widget = opt.widget;
+        const QRect textRect = widget->style()->subElementRect(QStyle::SE_ItemViewItemText, &opt, widget);
+        const QFontMetricsF metrics(opt.font);
+        opt.text = ElidePathMiddle(opt.text, [&metrics](const QString& t) { return TextWidth(metrics, t); },
+                                   textRect.width() - 2 * CellTextMargin(widget));
+        widget->style()->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
     }
 };
 
@@ -391,7 +425,22 @@ void ResultListView::UpdateSelectionDependentEntries()
 
 void ResultListView::AppendRows(std::vector<ResultRow>&& rows)
 {
+    const int first = model_->rowCount();
     model_->AppendRows(std::move(rows));
+    WidenValueColumns(first, model_->rowCount());
+}
+
+void ResultListView::WidenValueColumns(int firstRow, int endRow)
+{
+    const QFontMetricsF metrics(font());
+    const int margins = 2 * CellTextMargin(this);
+    for (int column : {kSizeColumn, kDateColumn, kCrcColumn}) {
+        int widest = 0;
+        for (int row = firstRow; row < endRow; ++row)
+            widest = std::max(widest, TextWidth(metrics, model_->index(row, column).data().toString()));
+        if (widest > 0 && widest + margins > header()->sectionSize(column))
+            header()->resizeSection(column, widest + margins);
+    }
 }
 
 void ResultListView::ClearRows()

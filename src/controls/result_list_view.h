@@ -26,7 +26,10 @@ inline constexpr int kResultColumnCount = 5;
 inline constexpr const char* kResultColumnCaptions[kResultColumnCount] = {
     "文件名", "路径", "大小", "日期", "CRC32"};
 inline constexpr int kResultColumnWidths[kResultColumnCount] = {138, 138, 66, 84, 76};
+inline constexpr int kPathColumn = 1;
 inline constexpr int kSizeColumn = 2;
+inline constexpr int kDateColumn = 3;
+inline constexpr int kCrcColumn = 4;
 
 // Sets AltGroupColor from the system window colour (the palette's base
 // colour); the window calls it once at start-up.
@@ -82,7 +85,9 @@ public:
     std::size_t RowCount() const { return model_->List().Count(); }
 
     // Rows found by the search: one insertion per batch, so that appending
-    // many rows costs the view one update per batch, not one per row.
+    // many rows costs the view one update per batch, not one per row. The
+    // size, date and CRC columns widen to show their widest value whole;
+    // columns never get narrower here.
     void AppendRows(std::vector<ResultRow>&& rows);
     void ClearRows();
 
@@ -171,6 +176,7 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    void WidenValueColumns(int firstRow, int endRow);
     void CatchUpLayout() const;
     void BuildPopup();
     void UpdateSelectionDependentEntries();
