@@ -5,6 +5,7 @@
 
 #include "app/search_host_window.h"
 #include "app/tform1.h"
+#include "controls/keyboard_focus.h"
 #include "controls/message_service.h"
 #include "search/abort_flag.h"
 #include "search/mask.h"
@@ -68,7 +69,7 @@ void TForm1::ButtonRunClick()
     if (!CheckBoxName->isChecked() && !CheckBoxSize->isChecked() && !CheckBoxDate->isChecked() &&
         !CheckBoxCRC->isChecked()) {
         PageControl1->setCurrentWidget(TabSheetOptions);
-        CheckBoxName->setFocus();
+        GiveKeyboardFocus(CheckBoxName);
         QXMessageOut(kMsgNoCriterion, MsgKind::Warning);
         return;
     }
@@ -76,7 +77,7 @@ void TForm1::ButtonRunClick()
     // 2. A checksum without the size is a poor test; offer to add the size.
     if (CheckBoxCRC->isChecked() && !CheckBoxSize->isChecked()) {
         PageControl1->setCurrentWidget(TabSheetOptions);
-        CheckBoxSize->setFocus();
+        GiveKeyboardFocus(CheckBoxSize);
         const int answer = QXMessageOutFlags(kMsgCrcWithoutSize, MB_ICONQUESTION | MB_YESNOCANCEL);
         if (answer == IDCANCEL)
             return;
@@ -87,7 +88,7 @@ void TForm1::ButtonRunClick()
     // 3. Nothing to search: offer to add a folder, but do not search now.
     if (CLBoxFo->count() == 0) {
         PageControl1->setCurrentWidget(TabSheetOptions);
-        ButtonAddFo->setFocus();
+        GiveKeyboardFocus(ButtonAddFo);
         if (QXMessageOut(kMsgEmptyFolderList, MsgKind::Question) == IDYES)
             ButtonAddFoClick();
         return;
@@ -102,7 +103,7 @@ void TForm1::ButtonRunClick()
         QXMessageOut(problem.Message, MsgKind::Error);
     if (!problems.empty()) {
         PageControl1->setCurrentWidget(TabSheetOptions);
-        ButtonAddFo->setFocus();
+        GiveKeyboardFocus(ButtonAddFo);
         cursor.Release();
         return;
     }
