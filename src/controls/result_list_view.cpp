@@ -16,6 +16,9 @@
 #include <QtMath>
 #include <algorithm>
 #include <array>
+#include <charconv>
+#include <limits>
+#include <string_view>
 #include <exception>
 
 #include "controls/message_service.h"
@@ -432,14 +435,50 @@ void ResultListView::AppendRows(std::vector<ResultRow>&& rows)
 
 void ResultListView::WidenValueColumns(int firstRow, int endRow)
 {
+    // Measuring every text of a large batch would cost more than the rest of
+    // appending it. These texts (digits, hex digits, a date and a time) are
+    // laid out character by character, so the sum of their characters'
+    // advances finds the widest one, which alone is then measured exactly as
+    // the list shows it.
     const QFontMetricsF metrics(font());
+    std::array<qreal, 128> ascii;
+    ascii.fill(-1);
+    auto estimate = [&](std::string_view bytes) -> qreal {
+        qreal sum = 0;
+        for (unsigned char c : bytes) {
+            if (c >= ascii.size())
+                return std::numeric_limits<qreal>::max();  // measured exactly below
+            if (ascii[c] < 0)
+                ascii[c] = metrics.horizontalAdvance(QChar(c));
+            sum += ascii[c];
+        }
+        return sum;
+    };
     const int margins = 2 * CellTextMargin(this);
     for (int column : {kSizeColumn, kDateColumn, kCrcColumn}) {
-        int widest = 0;
-        for (int row = firstRow; row < endRow; ++row)
-            widest = std::max(widest, TextWidth(metrics, model_->index(row, column).data().toString()));
-        if (widest > 0 && widest + margins > header()->sectionSize(column))
-            header()->resizeSection(column, widest + margins);
+        int widestRow = -1;
+        qreal widestEstimate = 0;
+        int exact = 0;  // rows with texts beyond ASCII, measured one by one
+        for (int row = firstRow; row < endRow; ++row) {
+            const ResultRow& r = List().Row(static_cast<std::size_t>(row));
+            char digits[24];
+            std::string_view bytes = column == kDateColumn ? std::string_view(r.DateText)
+                                     : column == kCrcColumn
+                                         ? std::string_view(r.CrcText)
+                                         : std::string_view(digits, std::to_chars(digits, digits + sizeof digits, r.Size).ptr - digits);
+            qreal e = estimate(bytes);
+            if (e == std::numeric_limits<qreal>::max())
+                exact = std::max(exact, TextWidth(metrics, model_->index(row, column).data().toString()));
+            else if (e > widestEstimate) {
+                widestEstimate = e;
+                widestRow = row;
+            }
+        }
+        int width = exact;
+        if (widestRow >= 0)
+            width = std::max(width, TextWidth(metrics, model_->index(widestRow, column).data().toString()));
+        if (width > 0 && width + margins > header()->sectionSize(column))
+            header()->resizeSection(column, width + margins);
     }
 }
 

@@ -83,6 +83,10 @@ TEST(ResultListColumns, ValueColumnsWidenToTheirWidestValueAndNeverShrink)
     EXPECT_TRUE(fits(kCrcColumn, "WWWWWWWW"));
     EXPECT_EQ(view.header()->sectionSize(kPathColumn), kResultColumnWidths[kPathColumn]);
 
+    // A date in a locale that writes it with other than ASCII characters.
+    view.AppendRows({row(9, "2026年12月13日 星期日 23:59:58", "0000000C")});
+    EXPECT_TRUE(fits(kDateColumn, "2026年12月13日 星期日 23:59:58"));
+
     const int widened = view.header()->sectionSize(kDateColumn);
     view.AppendRows({row(8, "1/2/26", "0000000B")});
     EXPECT_EQ(view.header()->sectionSize(kDateColumn), widened) << "narrower rows keep the width";
