@@ -1,12 +1,24 @@
 #include "app/screens.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QCompleter>
 #include <QDir>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPainter>
 #include <QPixmap>
 #include <QTextCursor>
+#include <QPushButton>
+#include <QScreen>
+#include <QElapsedTimer>
+#include <QTimer>
 #include <cstdio>
+#include <vector>
 
 #include "app/tform1.h"
+#include "controls/browse_folder_dlg.h"
+#include "controls/hint_check_list_box.h"
 #include "controls/message_service.h"
 
 namespace qx {
@@ -23,12 +35,109 @@ public:
     }
 };
 
+// Lets the window system and the window work for `ms` milliseconds.
+void Wait(int ms)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < ms)
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+bool Write(const QPixmap& picture, const QString& path)
+{
+    const bool ok = !picture.isNull() && picture.save(path, "PNG");
+    std::fprintf(stderr, "%s %s\n", ok ? "wrote" : "could not write", qPrintable(path));
+    return ok;
+}
+
 bool Save(QWidget& w, const QString& path)
 {
     QApplication::processEvents();
-    const bool ok = w.grab().save(path, "PNG");
-    std::fprintf(stderr, "%s %s\n", ok ? "wrote" : "could not write", qPrintable(path));
+    return Write(w.grab(), path);
+}
+
+// What the screen shows around the given windows: on a real display the
+// window manager's frames and any window lying over them (a hint) are in the
+// picture; without one, the windows' own pictures laid out as on screen.
+QPixmap ScreenOf(const std::vector<QWidget*>& windows)
+{
+    Wait(300);  // let the window system map and paint everything
+    QRect area;
+    for (QWidget* w : windows)
+        area |= w->frameGeometry() | QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
+    if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+        if (QScreen* screen = QGuiApplication::primaryScreen()) {
+            QPixmap shot = screen->grabWindow(0, area.x(), area.y(), area.width(), area.height());
+            if (!shot.isNull())
+                return shot;
+        }
+    }
+    QPixmap canvas(area.size());
+    canvas.fill(Qt::black);
+    QPainter painter(&canvas);
+    for (QWidget* w : windows)
+        painter.drawPixmap(w->mapToGlobal(QPoint(0, 0)) - area.topLeft(), w->grab());
+    return canvas;
+}
+
+// The options page with the item hint of a clipped mask showing.
+bool SaveItemHint(TForm1& form, const QString& path)
+{
+    form.PageControl1->setCurrentWidget(form.TabSheetOptions);
+    THintCheckListBox* list = form.CLBoxExMa;
+    list->AddEntry(QStringLiteral("*.averyveryverylongextension_name_of_a_mask"), true);
+    QApplication::processEvents();
+    const QRect entry = list->visualItemRect(list->item(list->count() - 1));
+    const QPoint on(list->TextStart(0) + 10, entry.center().y());
+    list->ShowHintAt(on, list->viewport()->mapToGlobal(on));
+    auto* hint = const_cast<THintWindowCustomFont*>(list->ItemHint());
+    const bool ok = hint->isVisible() && Write(ScreenOf({&form, hint}), path);
+    delete list->takeItem(list->count() - 1);
     return ok;
+}
+
+// A real message box, as the message service shows it, with a caption
+// longer than its text.
+bool SaveMessageBox(TForm1& form, const QString& path)
+{
+    bool ok = false;
+    QTimer::singleShot(0, &form, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        ok = Write(ScreenOf({&form, box}), path);
+        box->buttons().front()->click();
+    });
+    MessageBoxer* silent = &CurrentMessageBoxer();
+    SetMessageBoxer(nullptr);
+    QXMessageOut("OK", MsgKind::Information);
+    SetMessageBoxer(silent);
+    return ok;
+}
+
+// The folder dialog with a path typed and its suggestion list open.
+bool SaveFolderDialog(TForm1& form, const QString& path, const QString& demoFolder)
+{
+    BrowseFolderDlg dialog(&form, QString::fromUtf8("选择文件夹"), "", demoFolder.toStdString(), true, true);
+    dialog.show();
+    Wait(200);
+    dialog.Edit()->setFocus();
+    dialog.Edit()->setText(demoFolder + QStringLiteral("/p"));
+    if (QCompleter* completer = dialog.Edit()->completer()) {
+        for (int i = 0; i < 50 && completer->completionCount() == 0; ++i) {
+            Wait(20);
+            completer->setCompletionPrefix(dialog.Edit()->text());
+        }
+        completer->complete();
+        std::vector<QWidget*> windows{&form, &dialog};
+        if (completer->popup()->isVisible())
+            windows.push_back(completer->popup());
+        const bool ok = Write(ScreenOf(windows), path);
+        completer->popup()->hide();
+        return ok;
+    }
+    return Write(ScreenOf({&form, &dialog}), path);
 }
 
 }  // namespace
@@ -93,6 +202,10 @@ int RenderScreens(TForm1& form, const QString& outDir, const QString& demoFolder
         ok &= Save(form, dir.filePath(QString::fromLatin1(name)));
     }
     form.SetFormState(false);
+
+    ok &= SaveItemHint(form, dir.filePath(QStringLiteral("9-item-hint.png")));
+    ok &= SaveMessageBox(form, dir.filePath(QStringLiteral("10-message-box.png")));
+    ok &= SaveFolderDialog(form, dir.filePath(QStringLiteral("11-folder-dialog.png")), demoFolder);
     SetMessageBoxer(nullptr);
     return ok ? 0 : 1;
 }

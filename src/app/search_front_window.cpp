@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 
 #include "app/tform1.h"
+#include "controls/keyboard_focus.h"
 #include "controls/message_service.h"
 #include "results/result_sort.h"
 #include "settings/mask_list_rules.h"
@@ -26,14 +27,14 @@ WindowSearchFrontEnd::~WindowSearchFrontEnd() = default;
 void WindowSearchFrontEnd::NoCriterion(std::string_view text)
 {
     form_.PageControl1->setCurrentWidget(form_.TabSheetOptions);
-    form_.CheckBoxName->setFocus();
+    GiveKeyboardFocus(form_.CheckBoxName);
     QXMessageOut(text, MsgKind::Warning);
 }
 
 CrcAnswer WindowSearchFrontEnd::AskCrcWithoutSize(std::string_view text)
 {
     form_.PageControl1->setCurrentWidget(form_.TabSheetOptions);
-    form_.CheckBoxSize->setFocus();
+    GiveKeyboardFocus(form_.CheckBoxSize);
     const int answer = QXMessageOutFlags(text, MB_ICONQUESTION | MB_YESNOCANCEL);
     if (answer == IDCANCEL)
         return CrcAnswer::Cancel;
@@ -48,7 +49,7 @@ CrcAnswer WindowSearchFrontEnd::AskCrcWithoutSize(std::string_view text)
 void WindowSearchFrontEnd::EmptyFolderList(std::string_view text)
 {
     form_.PageControl1->setCurrentWidget(form_.TabSheetOptions);
-    form_.ButtonAddFo->setFocus();
+    GiveKeyboardFocus(form_.ButtonAddFo);
     if (QXMessageOut(text, MsgKind::Question) == IDYES)
         form_.ButtonAddFoClick();
 }
@@ -63,7 +64,7 @@ void WindowSearchFrontEnd::FolderProblems(const std::vector<std::string>& texts)
     for (const std::string& text : texts)
         QXMessageOut(text, MsgKind::Error);
     form_.PageControl1->setCurrentWidget(form_.TabSheetOptions);
-    form_.ButtonAddFo->setFocus();
+    GiveKeyboardFocus(form_.ButtonAddFo);
     cursor_.reset();
 }
 
@@ -74,7 +75,7 @@ void WindowSearchFrontEnd::InvalidMask(const InvalidMaskReport& report)
 {
     cursor_.reset();
     form_.PageControl1->setCurrentWidget(form_.TabSheetOptions);
-    (report.List == MaskListKind::Include ? form_.CLBoxLiMa : form_.CLBoxExMa)->setFocus();
+    GiveKeyboardFocus(report.List == MaskListKind::Include ? form_.CLBoxLiMa : form_.CLBoxExMa);
     ShowInvalidMaskNotice(report.Text);
 }
 

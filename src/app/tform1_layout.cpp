@@ -6,6 +6,7 @@
 #include <QShortcut>
 #include <QStyleOption>
 
+#include "app/drop_down_style.h"
 #include "app/tform1.h"
 
 namespace qx {
@@ -321,6 +322,10 @@ void TForm1::CreateOptionsPage()
     ComboBoxLimitSizeUnit->setCurrentIndex(1);
     ComboBoxLimitSizeUnit->setFrame(false);
     put(ComboBoxLimitSizeUnit, "ComboBoxLimitSizeUnit", QRect(624, 128, 41, 21));
+    auto* dropDownStyle = new DropDownStyle;
+    dropDownStyle->setParent(this);
+    ComboBoxLimitSize->setStyle(dropDownStyle);
+    ComboBoxLimitSizeUnit->setStyle(dropDownStyle);
 
     Bevel2 = NewBevel(p);
     put(Bevel2, "Bevel2", QRect(464, 168, 209, 37));

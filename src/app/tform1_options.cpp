@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "controls/browse_folder_dlg.h"
+#include "controls/keyboard_focus.h"
 #include "controls/message_service.h"
 #include "settings/folder_list_rules.h"
 #include "settings/mask_list_rules.h"
@@ -228,7 +229,7 @@ void TForm1::CLBoxMaDblClick(QObject* sender)
         return;
     edit->setText(list->item(selected)->text());
     ButtonRemoveClick(include ? ButtonRemoveLiMa : ButtonRemoveExMa);
-    edit->setFocus();
+    GiveKeyboardFocus(edit);
     edit->deselect();
     edit->setCursorPosition(0);
 }

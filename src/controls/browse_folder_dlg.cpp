@@ -1,5 +1,7 @@
 #include "controls/browse_folder_dlg.h"
 
+#include <QAbstractItemView>
+#include <QCompleter>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
@@ -118,8 +120,10 @@ BrowseFolderDlg::BrowseFolderDlg(QWidget* owner, const QString& caption, const s
 
     edit_ = new QLineEdit(this);
     edit_->setObjectName(QStringLiteral("folderEdit"));
-    SetupAutoComplete(edit_);
+    completer_ = SetupAutoComplete(edit_);
     edit_->installEventFilter(this);
+    // The suggestion list takes the keys while it is open, Enter included.
+    completer_->popup()->installEventFilter(this);
 
     status_ = new QLabel(this);
     status_->setObjectName(QStringLiteral("statusLine"));
@@ -130,11 +134,15 @@ BrowseFolderDlg::BrowseFolderDlg(QWidget* owner, const QString& caption, const s
     connect(buttons_, &QDialogButtonBox::accepted, this, [this] { OnOkCommand(false); });
     connect(buttons_, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
+    // The edit box above the tree: its suggestion list then opens over the
+    // tree and never covers OK and Cancel.
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(status_);
-    layout->addWidget(tree_, 1);
     layout->addWidget(edit_);
+    layout->addWidget(tree_, 1);
     layout->addWidget(buttons_);
+    setTabOrder(edit_, tree_);
+    setTabOrder(tree_, buttons_);
     resize(360, 420);
     setSizeGripEnabled(newStyle);
     if (!newStyle)
@@ -281,6 +289,25 @@ void BrowseFolderDlg::AcceptWith(const std::string& folder)
 
 bool BrowseFolderDlg::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == completer_->popup()) {
+        // Enter while the list is open does what it does on a typed path in
+        // the edit box: the edit shows the suggestion picked in the list,
+        // which is a typed path even where picking it cleared the edit's
+        // modified flag.
+        if (event->type() == QEvent::KeyPress) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+                const QString typed = edit_->text();
+                completer_->popup()->hide();
+                if (edit_->text() != typed)
+                    edit_->setText(typed);
+                edit_->setModified(true);
+                OnOkCommand(true);
+                return true;
+            }
+        }
+        return QDialog::eventFilter(watched, event);
+    }
     if ((watched == tree_ || watched == tree_->viewport()) &&
         (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::Wheel ||
          event->type() == QEvent::KeyPress))

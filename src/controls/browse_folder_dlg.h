@@ -8,6 +8,7 @@
 #include <QString>
 #include <string>
 
+class QCompleter;
 class QDialogButtonBox;
 class QFileSystemModel;
 class QLabel;
@@ -75,6 +76,7 @@ private:
     QFileSystemModel* model_ = nullptr;
     QTreeView* tree_ = nullptr;
     QLineEdit* edit_ = nullptr;
+    QCompleter* completer_ = nullptr;
     QLabel* status_ = nullptr;
     QDialogButtonBox* buttons_ = nullptr;
     bool mustExist_ = true;

@@ -1,5 +1,7 @@
 #include "controls/hint_check_list_box.h"
 
+#include <QApplication>
+#include <QCursor>
 #include <QEvent>
 #include <QHelpEvent>
 #include <QMouseEvent>
@@ -9,6 +11,8 @@
 #include <QStyleOptionViewItem>
 #include <QStyledItemDelegate>
 #include <QToolTip>
+#include <QWheelEvent>
+#include <QWindow>
 
 #include "controls/one_line_text.h"
 
@@ -66,12 +70,14 @@ HintPlan PlanHint(int count, int availableWidth, int under, int firstVisible, co
     return plan;
 }
 
-THintWindowCustomFont::THintWindowCustomFont(QWidget* parent)
-    : QWidget(parent, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowTransparentForInput)
+THintWindowCustomFont::THintWindowCustomFont(QWidget* parent, QWidget* mouseTarget)
+    : QWidget(parent, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowTransparentForInput |
+                          Qt::WindowDoesNotAcceptFocus),
+      mouseTarget_(mouseTarget)
 {
     // The hint lies over the entry; the mouse must still reach the list.
-    setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_ShowWithoutActivating);
+    setMouseTracking(true);
     setObjectName(QStringLiteral("itemHint"));
 }
 
@@ -87,8 +93,51 @@ void THintWindowCustomFont::ActivateHint(const QPoint& textTopLeft, const QStrin
     setFont(font);
     setGeometry(QRect(textTopLeft - QPoint(kInsetX, kInsetY), CalcHintSize(text, font)));
     show();
+    // On X11 the window is mapped taking the mouse although it was created
+    // transparent for input; asking again once it shows lets the mouse pass
+    // through to the list, as a hint should.
+    if (QWindow* window = windowHandle()) {
+        window->setFlag(Qt::WindowTransparentForInput, false);
+        window->setFlag(Qt::WindowTransparentForInput, true);
+    }
     raise();
     update();
+}
+
+bool THintWindowCustomFont::event(QEvent* event)
+{
+    // Where the platform still gives the mouse to the hint, it goes on to the
+    // list underneath, so that entries can be clicked and hints follow.
+    if (!mouseTarget_)
+        return QWidget::event(event);
+    switch (event->type()) {
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick: {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        const QPointF global = mouse->globalPosition();
+        QMouseEvent forwarded(mouse->type(), mouseTarget_->mapFromGlobal(global), global, mouse->button(),
+                              mouse->buttons(), mouse->modifiers());
+        QCoreApplication::sendEvent(mouseTarget_, &forwarded);
+        return true;
+    }
+    case QEvent::Wheel: {
+        auto* wheel = static_cast<QWheelEvent*>(event);
+        const QPointF global = wheel->globalPosition();
+        QWheelEvent forwarded(mouseTarget_->mapFromGlobal(global), global, wheel->pixelDelta(), wheel->angleDelta(),
+                              wheel->buttons(), wheel->modifiers(), wheel->phase(), wheel->inverted());
+        QCoreApplication::sendEvent(mouseTarget_, &forwarded);
+        return true;
+    }
+    case QEvent::Leave: {
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(mouseTarget_, &leave);
+        return true;
+    }
+    default:
+        return QWidget::event(event);
+    }
 }
 
 void THintWindowCustomFont::paintEvent(QPaintEvent*)
@@ -129,7 +178,7 @@ THintCheckListBox::THintCheckListBox(QWidget* parent) : QListWidget(parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setTextElideMode(Qt::ElideNone);
     viewport()->setMouseTracking(true);
-    hint_ = new THintWindowCustomFont(this);
+    hint_ = new THintWindowCustomFont(this, viewport());
     // Anything that moves or changes the entries ends a hint that shows them.
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { EndHint(); });
     connect(model(), &QAbstractItemModel::rowsInserted, this, [this] { EndHint(); });
@@ -226,6 +275,16 @@ HintPlan THintCheckListBox::ShowHintAt(const QPoint& pos, const QPoint& globalPo
     return plan;
 }
 
+bool THintCheckListBox::MouseStillOverList() const
+{
+    const QPoint global = QCursor::pos();
+    if (!viewport()->rect().contains(viewport()->mapFromGlobal(global)))
+        return false;
+    // Another window over the list (a message box) takes the mouse too.
+    const QWidget* under = QApplication::widgetAt(global);
+    return under == viewport() || under == hint_ || (under && viewport()->isAncestorOf(under));
+}
+
 void THintCheckListBox::EndHint()
 {
     hintActive_ = false;
@@ -251,6 +310,12 @@ bool THintCheckListBox::viewportEvent(QEvent* event)
         }
         break;
     case QEvent::Leave:
+        // Showing the hint over the entry can count as leaving the list
+        // although the mouse stayed: only a mouse now elsewhere ends the hint.
+        if (MouseStillOverList())
+            break;
+        EndHint();
+        break;
     case QEvent::MouseButtonPress:
     case QEvent::Wheel:
         EndHint();

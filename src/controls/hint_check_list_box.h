@@ -36,7 +36,8 @@ HintPlan PlanHint(int count, int availableWidth, int under, int firstVisible, co
 class THintWindowCustomFont : public QWidget {
     Q_OBJECT
 public:
-    explicit THintWindowCustomFont(QWidget* parent);
+    // Mouse input that reaches the hint goes on to `mouseTarget` (the list).
+    THintWindowCustomFont(QWidget* parent, QWidget* mouseTarget);
     // Border plus padding between the window's edge and its text.
     static constexpr int kInsetX = 3;
     static constexpr int kInsetY = 2;
@@ -47,10 +48,12 @@ public:
     const QString& Text() const { return text_; }
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
     QString text_;
+    QWidget* mouseTarget_;
 };
 
 class THintCheckListBox : public QListWidget {
@@ -81,6 +84,7 @@ protected:
 
 private:
     void EndHint();
+    bool MouseStillOverList() const;
 
     THintWindowCustomFont* hint_ = nullptr;
     bool hintActive_ = false;  // a hint was asked for and the mouse has not left the list

@@ -1,12 +1,41 @@
 #include "controls/message_service.h"
 
 #include <QApplication>
+#include <QEvent>
+#include <QFontMetrics>
 #include <QMessageBox>
+#include <QStyle>
 #include <QWidget>
 
 namespace qx {
 
 namespace {
+
+// A message box at least as wide as its title bar needs to show the whole
+// title: the box sizes itself to its text and buttons, and a short text
+// under a longer caption would leave the window manager to cut the caption.
+class TitleFittingMessageBox final : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    bool event(QEvent* event) override
+    {
+        const int before = width();
+        const bool handled = QMessageBox::event(event);
+        // The box fixes its own size when shown and when its layout changes.
+        if (event->type() == QEvent::Show || event->type() == QEvent::LayoutRequest) {
+            const int needed = MinimumWidthForTitle(*this);
+            if (width() < needed) {
+                const int grow = needed - width();
+                setFixedWidth(needed);
+                if (event->type() == QEvent::Show && before != needed)
+                    move(x() - grow / 2, y());  // stays centred over its owner
+            }
+        }
+        return handled;
+    }
+};
 
 class QtMessageBoxer final : public MessageBoxer {
 public:
@@ -28,7 +57,7 @@ public:
         default: break;
         }
         QWidget* owner = QApplication::activeWindow();
-        QMessageBox box(icon, caption, text, buttons, owner);
+        TitleFittingMessageBox box(icon, caption, text, buttons, owner);
         // Texts quote paths, and a folder may be named "<i>old</i>": a box
         // left to guess the format would show such a name as markup.
         box.setTextFormat(Qt::PlainText);
@@ -50,6 +79,28 @@ QtMessageBoxer& RealBoxer()
 MessageBoxer* g_boxer = nullptr;
 
 }  // namespace
+
+QString ShownWindowTitle(const QString& title)
+{
+    // The platform adds the application's display name to every title.
+    const QString app = QGuiApplication::applicationDisplayName();
+    if (app.isEmpty() || title.endsWith(app))
+        return title.isEmpty() ? QCoreApplication::applicationName() : title;
+    return title.isEmpty() ? app : title + QString::fromUtf8(" \u2014 ") + app;
+}
+
+int MinimumWidthForTitle(const QWidget& window)
+{
+    // Title bars commonly draw in bold; beside the title they hold the
+    // window icon and three buttons, each about a title bar high, and the
+    // frame's edges.
+    QFont bold = window.font();
+    bold.setBold(true);
+    const QStyle* style = window.style();
+    const int bar = style->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &window);
+    const int edge = style->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, &window);
+    return QFontMetrics(bold).horizontalAdvance(ShownWindowTitle(window.windowTitle())) + 4 * bar + 4 * edge;
+}
 
 MessageBoxer& CurrentMessageBoxer()
 {

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <QString>
+
+class QWidget;
 #include <functional>
 #include <string>
 #include <string_view>
@@ -34,6 +36,12 @@ public:
     virtual ~MessageBoxer() = default;
     virtual int Box(const QString& caption, const QString& text, unsigned flags) = 0;
 };
+
+// The title the window manager shows for a window titled `title` (the
+// platform adds the application's name), and the least width a window needs
+// for its whole title to show in its title bar.
+QString ShownWindowTitle(const QString& title);
+int MinimumWidthForTitle(const QWidget& window);
 
 // The boxer in use; SetMessageBoxer(nullptr) restores the real one.
 MessageBoxer& CurrentMessageBoxer();

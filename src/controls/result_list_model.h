@@ -16,7 +16,10 @@ namespace qx {
 inline constexpr int kResultColumnCount = 5;
 inline constexpr const char* kResultColumnCaptions[kResultColumnCount] = {
     "文件名", "路径", "大小", "日期", "CRC32"};
+inline constexpr int kPathColumn = 1;
 inline constexpr int kSizeColumn = 2;
+inline constexpr int kDateColumn = 3;
+inline constexpr int kCrcColumn = 4;
 
 // Five columns, the row image in front of the file name, parity-1 rows in
 // AltGroupColor.

@@ -1,6 +1,7 @@
 #include "controls/result_list_view.h"
 
 #include <QAction>
+#include <QFontMetricsF>
 #include <QContextMenuEvent>
 #include <QCursor>
 #include <QGuiApplication>
@@ -8,26 +9,63 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QStyledItemDelegate>
 #include <QTimer>
+#include <QtMath>
 #include <algorithm>
+#include <array>
+#include <charconv>
+#include <limits>
+#include <string_view>
 #include <exception>
 
 #include "controls/message_service.h"
+#include "controls/path_elide.h"
 #include "controls/state_images.h"
 
 namespace qx {
 
 namespace {
 
+// Room a cell's text takes besides the text itself: the style draws it this
+// far inside the cell on each side.
+int CellTextMargin(const QWidget* widget)
+{
+    return widget->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+}
+
+// A text's width in whole pixels as the style lays it out: rounded up, so
+// that a text said to fit is never elided when drawn.
+int TextWidth(const QFontMetricsF& metrics, const QString& text)
+{
+    return qCeil(metrics.horizontalAdvance(text));
+}
+
 // The standard delegate, with its option set-up made reachable so that hit
-// testing measures the row image exactly where painting puts it.
+// testing measures the row image exactly where painting puts it. A folder
+// path too wide for its column is shortened in the middle, so that the start
+// and the last folders both stay readable.
 class ResultItemDelegate final : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
     void InitOption(QStyleOptionViewItem* option, const QModelIndex& index) const
     {
         initStyleOption(option, index);
+    }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        if (index.column() != kPathColumn || !option.widget)
+            return QStyledItemDelegate::paint(painter, option, index);
+        QStyleOptionViewItem opt = option;
+        initStyleOption(&opt, index);
+        const QWidget* widget = opt.widget;
+        const QRect textRect = widget->style()->subElementRect(QStyle::SE_ItemViewItemText, &opt, widget);
+        const QFontMetricsF metrics(opt.font);
+        opt.text = ElidePathMiddle(opt.text, [&metrics](const QString& t) { return TextWidth(metrics, t); },
+                                   textRect.width() - 2 * CellTextMargin(widget));
+        widget->style()->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
     }
 };
 
@@ -222,7 +260,58 @@ void ResultListView::UpdateSelectionDependentEntries()
 
 void ResultListView::AppendRows(std::vector<ResultRow>&& rows)
 {
+    const int first = model_->rowCount();
     model_->AppendRows(std::move(rows));
+    WidenValueColumns(first, model_->rowCount());
+}
+
+void ResultListView::WidenValueColumns(int firstRow, int endRow)
+{
+    // Measuring every text of a large batch would cost more than the rest of
+    // appending it. These texts (digits, hex digits, a date and a time) are
+    // laid out character by character, so the sum of their characters'
+    // advances finds the widest one, which alone is then measured exactly as
+    // the list shows it.
+    const QFontMetricsF metrics(font());
+    std::array<qreal, 128> ascii;
+    ascii.fill(-1);
+    auto estimate = [&](std::string_view bytes) -> qreal {
+        qreal sum = 0;
+        for (unsigned char c : bytes) {
+            if (c >= ascii.size())
+                return std::numeric_limits<qreal>::max();  // measured exactly below
+            if (ascii[c] < 0)
+                ascii[c] = metrics.horizontalAdvance(QChar(c));
+            sum += ascii[c];
+        }
+        return sum;
+    };
+    const int margins = 2 * CellTextMargin(this);
+    for (int column : {kSizeColumn, kDateColumn, kCrcColumn}) {
+        int widestRow = -1;
+        qreal widestEstimate = 0;
+        int exact = 0;  // rows with texts beyond ASCII, measured one by one
+        for (int row = firstRow; row < endRow; ++row) {
+            const ResultRow& r = List().Row(static_cast<std::size_t>(row));
+            char digits[24];
+            std::string_view bytes = column == kDateColumn ? std::string_view(r.DateText)
+                                     : column == kCrcColumn
+                                         ? std::string_view(r.CrcText)
+                                         : std::string_view(digits, std::to_chars(digits, digits + sizeof digits, r.Size).ptr - digits);
+            qreal e = estimate(bytes);
+            if (e == std::numeric_limits<qreal>::max())
+                exact = std::max(exact, TextWidth(metrics, model_->index(row, column).data().toString()));
+            else if (e > widestEstimate) {
+                widestEstimate = e;
+                widestRow = row;
+            }
+        }
+        int width = exact;
+        if (widestRow >= 0)
+            width = std::max(width, TextWidth(metrics, model_->index(widestRow, column).data().toString()));
+        if (width > 0 && width + margins > header()->sectionSize(column))
+            header()->resizeSection(column, width + margins);
+    }
 }
 
 void ResultListView::ClearRows()

@@ -48,7 +48,9 @@ public:
     std::size_t RowCount() const { return model_->List().Count(); }
 
     // Rows found by the search: one insertion per batch, so that appending
-    // many rows costs the view one update per batch, not one per row.
+    // many rows costs the view one update per batch, not one per row. The
+    // size, date and CRC columns widen to show their widest value whole;
+    // columns never get narrower here.
     void AppendRows(std::vector<ResultRow>&& rows);
     void ClearRows();
 
@@ -143,6 +145,7 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    void WidenValueColumns(int firstRow, int endRow);
     void CatchUpLayout() const;
     void BuildPopup();
     void UpdateSelectionDependentEntries();

@@ -1,7 +1,10 @@
 // Find and Cancel: every check before a search, and the outcome of a run.
 #include <unistd.h>
 
+#include <QApplication>
 #include <QGuiApplication>
+#include <QStyleOption>
+#include <QTest>
 #include <cstdlib>
 
 #include "app/search_host_window.h"
@@ -55,6 +58,42 @@ TEST_F(SearchRunTest, NoCriterionWarnsOnTheOptionsPage)
     EXPECT_EQ(form.focusWidget(), form.CheckBoxName);
     ExpectIdle();
     EXPECT_EQ(form.LabelStatus->text().toStdString(), "状态: 空闲");  // never went busy
+}
+
+// Where a warning moves the focus, the focused control shows its focus
+// frame (as after Tab), although the user clicked Find with the mouse.
+TEST_F(SearchRunTest, FocusMovedByAWarningShowsTheFocusFrame)
+{
+    QApplication::setActiveWindow(&form);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form, 1000));
+    struct Case {
+        const char* Name;
+        bool Size, Crc, Folder;
+        QWidget* Focused;
+    };
+    const Case cases[] = {
+        {"no criterion", false, false, true, form.CheckBoxName},
+        {"CRC without size", false, true, true, form.CheckBoxSize},
+        {"no folder", true, true, false, form.ButtonAddFo},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ScriptedBoxer local;
+        local.Answer(IDCANCEL);
+        form.CLBoxFo->clear();
+        if (c.Folder)
+            AddFolder(tree.Root());
+        form.CheckBoxCRC->setChecked(c.Crc);  // ticking it ticks the size too
+        form.CheckBoxSize->setChecked(c.Size);
+        form.ButtonRun->setFocus(Qt::MouseFocusReason);
+        form.setAttribute(Qt::WA_KeyboardFocusChange, false);  // as after a mouse click
+        form.ButtonRun->click();
+        ASSERT_EQ(form.focusWidget(), c.Focused);
+        QStyleOption drawn;
+        drawn.initFrom(c.Focused);
+        EXPECT_TRUE(drawn.state & QStyle::State_HasFocus);
+        EXPECT_TRUE(drawn.state & QStyle::State_KeyboardFocusChange);
+    }
 }
 
 // CRC-32 without size: Cancel stops, Yes adds the size, No searches by

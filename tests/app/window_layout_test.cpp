@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QSpinBox>
+#include <QStyleOptionComboBox>
 #include <QTabBar>
 #include <QTest>
 
@@ -182,6 +183,30 @@ TEST_F(WindowLayoutTest, StartUpNarrowsThePathColumnByAScrollBar)
     form.FormCreate();
     EXPECT_EQ(form.ListView1->header()->sectionSize(1), 138 - scrollBar);
     EXPECT_EQ(form.ListView1->header()->sectionSize(0), 138);
+}
+
+// The drop-down lists keep their designed widths; every item's text fits
+// where the control draws it, beside the button.
+TEST_F(WindowLayoutTest, DropDownTextsFitBesideTheirButtons)
+{
+    for (QComboBox* box : {form.ComboBoxLimitSize, form.ComboBoxLimitSizeUnit}) {
+        SCOPED_TRACE(box->objectName().toStdString());
+        QStyleOptionComboBox opt;
+        opt.initFrom(box);
+        opt.rect = box->rect();
+        opt.frame = box->hasFrame();
+        const QRect field = box->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, box);
+        const QRect button = box->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxArrow, box);
+        EXPECT_GT(button.width(), 8);
+        EXPECT_LE(field.right(), button.left());
+        for (int i = 0; i < box->count(); ++i) {
+            const int text = box->fontMetrics().horizontalAdvance(box->itemText(i));
+            // The label is drawn one pixel inside the field on each side.
+            EXPECT_LE(text, field.width() - 2) << box->itemText(i).toStdString();
+        }
+    }
+    EXPECT_EQ(form.ComboBoxLimitSize->width(), 33);
+    EXPECT_EQ(form.ComboBoxLimitSizeUnit->width(), 41);
 }
 
 // The status area keeps its height and its distance to the bottom; its

@@ -276,6 +276,49 @@ TEST(AutoComplete, TypingAppendsTheFirstFolderSelectedAndArrowOpensTheList)
     completer->popup()->hide();
 }
 
+// With the suggestion list open: the list leaves OK and Cancel uncovered,
+// and Enter, picked suggestion or not, shows the typed folder first and
+// takes it on the second Enter, as without the list.
+TEST(BrowseFolderDlg, SuggestionListOpenCoversNoButtonAndEnterStillNavigatesFirst)
+{
+    TempTree tree;
+    const std::string target = Bare(tree.Dir("photos/2024"));
+    tree.Dir("photos/2025");
+    for (bool pickInList : {false, true}) {
+        SCOPED_TRACE(pickInList ? "suggestion picked with Down" : "typed in full");
+        OpenDialog d(Bare(tree.Root()), true);
+        auto* completer = d.dlg.Edit()->completer();
+        ASSERT_NE(completer, nullptr);
+        const QString typed = pickInList ? Q(Bare(tree.Dir("photos")) + "/") : Q(target);
+        d.dlg.Edit()->setFocus();
+        d.Type(typed.toStdString());
+        QElapsedTimer waited;
+        waited.start();
+        do {
+            QTest::qWait(20);
+            completer->setCompletionPrefix(typed);
+            completer->complete();
+        } while (completer->completionCount() == 0 && waited.elapsed() < 3000);
+        QWidget* popup = completer->popup();
+        ASSERT_TRUE(popup->isVisible());
+        for (QPushButton* button : d.dlg.findChildren<QPushButton*>()) {
+            const QRect onScreen(button->mapToGlobal(QPoint(0, 0)), button->size());
+            EXPECT_FALSE(popup->geometry().intersects(onScreen)) << button->text().toStdString();
+        }
+        if (pickInList) {
+            QTest::keyClick(popup, Qt::Key_Down);
+            ASSERT_EQ(d.dlg.Edit()->text(), Q(target));
+        }
+        QTest::keyClick(popup, Qt::Key_Return);
+        EXPECT_FALSE(popup->isVisible());
+        EXPECT_FALSE(d.Closed());
+        EXPECT_EQ(d.dlg.SelectedPath(), target);
+        d.Enter();
+        EXPECT_TRUE(d.Closed());
+        EXPECT_EQ(d.dlg.Folder(), target);
+    }
+}
+
 TEST(AbsoluteFolderText, MadeAbsoluteAndCleanAsText)
 {
     const struct {

@@ -1,6 +1,7 @@
 #include "controls/hint_check_list_box.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QTest>
@@ -118,9 +119,26 @@ TEST_F(HintListFixture, MovingBetweenEntriesSwapsHintsWithoutLeavingTheList)
     EXPECT_FALSE(list.ItemHint()->isVisible());
     Move(CenterOf(1));
     ASSERT_TRUE(list.ItemHint()->isVisible());
+    // Showing the hint window can make the platform report a leave while the
+    // mouse is still on the entry; only a mouse now elsewhere ends the hint.
+    QCursor::setPos(list.viewport()->mapToGlobal(QPoint(30, CenterOf(1).y())));
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(list.viewport(), &leave);
+    EXPECT_TRUE(list.ItemHint()->isVisible());
+    QCursor::setPos(list.mapToGlobal(QPoint(list.width() + 50, list.height() + 50)));
+    QApplication::sendEvent(list.viewport(), &leave);
     EXPECT_FALSE(list.ItemHint()->isVisible());
+}
+
+TEST_F(HintListFixture, MouseGivenToTheHintReachesTheEntryBeneath)
+{
+    list.setCurrentRow(0);
+    Rest(CenterOf(1));
+    auto* hint = const_cast<THintWindowCustomFont*>(list.ItemHint());
+    ASSERT_TRUE(hint->isVisible());
+    QTest::mouseClick(hint, Qt::LeftButton, Qt::NoModifier, QPoint(10, hint->height() / 2));
+    EXPECT_EQ(list.currentRow(), 1);
+    EXPECT_FALSE(hint->isVisible());
 }
 
 TEST_F(HintListFixture, BelowTheEntriesTheOrdinaryHintStartsUnderTheLastClippedOne)

@@ -7,12 +7,14 @@
 #include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <cmath>
 #include <stdexcept>
 
 #include "controls/state_images.h"
@@ -46,6 +48,48 @@ std::string Marks(const ResultListView& view)
     for (const ResultRow& row : view.List().Rows())
         marks += row.Checked ? '1' : '0';
     return marks;
+}
+
+// Rows arriving with long sizes, dates and CRCs widen those columns to show
+// the values whole; they never get narrower than designed, and the path
+// column keeps its width (its texts are shortened in the middle instead).
+TEST(ResultListColumns, ValueColumnsWidenToTheirWidestValueAndNeverShrink)
+{
+    ResultListView view;
+    view.resize(600, 300);
+    auto row = [](std::int64_t size, const char* date, const char* crc) {
+        ResultRow r;
+        r.Name = "a.bin";
+        r.Folder = "/home/u/pictures/2024/holiday/photos/";
+        r.Size = size;
+        r.DateText = date;
+        r.CrcText = crc;
+        r.Parity = 1;
+        return r;
+    };
+    const int margins = 2 * (view.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &view) + 1);
+    const QFontMetricsF metrics(view.font());
+    auto fits = [&](int column, const char* text) {
+        return view.header()->sectionSize(column) >= std::ceil(metrics.horizontalAdvance(QString::fromUtf8(text))) + margins;
+    };
+
+    view.AppendRows({row(5, "1/2/26", "0000000A")});
+    for (int column : {kPathColumn, kSizeColumn, kDateColumn, kCrcColumn})
+        EXPECT_EQ(view.header()->sectionSize(column), kResultColumnWidths[column]) << "short values: " << column;
+
+    view.AppendRows({row(1990000000, "12/13/2026 11:59:58 PM", "WWWWWWWW"), row(7, "1/2/26", "0000000A")});
+    EXPECT_TRUE(fits(kSizeColumn, "1990000000"));
+    EXPECT_TRUE(fits(kDateColumn, "12/13/2026 11:59:58 PM"));
+    EXPECT_TRUE(fits(kCrcColumn, "WWWWWWWW"));
+    EXPECT_EQ(view.header()->sectionSize(kPathColumn), kResultColumnWidths[kPathColumn]);
+
+    // A date in a locale that writes it with other than ASCII characters.
+    view.AppendRows({row(9, "2026年12月13日 星期日 23:59:58", "0000000C")});
+    EXPECT_TRUE(fits(kDateColumn, "2026年12月13日 星期日 23:59:58"));
+
+    const int widened = view.header()->sectionSize(kDateColumn);
+    view.AppendRows({row(8, "1/2/26", "0000000B")});
+    EXPECT_EQ(view.header()->sectionSize(kDateColumn), widened) << "narrower rows keep the width";
 }
 
 class ResultListViewTest : public ::testing::Test {
