@@ -3,6 +3,7 @@
 #include <unordered_map>
 
 #include "search/abort_flag.h"
+#include "search/content_reader.h"
 #include "search/crc32.h"
 
 namespace qx {
@@ -50,17 +51,18 @@ void ContentPrefetcher::Publish(Slot& slot, bool ok, std::uint32_t value)
 
 void ContentPrefetcher::Work()
 {
+    FolderCache folders;
     for (;;) {
         if (stop_.load(std::memory_order_relaxed) || AbortFlag.load(std::memory_order_relaxed))
             return;
         const std::size_t b = nextBucket_.fetch_add(1, std::memory_order_relaxed);
         if (b >= buckets_.size())
             return;
-        PrefetchBucket(buckets_[b]);
+        PrefetchBucket(buckets_[b], folders);
     }
 }
 
-void ContentPrefetcher::PrefetchBucket(const std::vector<std::size_t>& bucket)
+void ContentPrefetcher::PrefetchBucket(const std::vector<std::size_t>& bucket, FolderCache& folders)
 {
     // Samples first (with the checksums of small files), then the checksums
     // of the larger members whose sample another member shares: the only
@@ -75,7 +77,7 @@ void ContentPrefetcher::PrefetchBucket(const std::vector<std::size_t>& bucket)
         if (!Claim(samples_[k]))
             continue;
         const bool wantCrc = Claim(crcs_[k]);
-        const Fingerprints f = FileFingerprints(files_[k].FullPath(), wantCrc ? kReadWholeUpTo : 0);
+        const Fingerprints f = FileFingerprints(ContentRefOf(files_[k], folders), wantCrc ? kReadWholeUpTo : 0);
         Publish(samples_[k], f.SampleOk, f.Sample);
         if (wantCrc) {
             if (f.CrcTried)
@@ -97,7 +99,7 @@ void ContentPrefetcher::PrefetchBucket(const std::vector<std::size_t>& bucket)
         }
         std::uint32_t crc = 0;
         // Stopped only once the comparison is over, when nobody takes the result.
-        const bool ok = FileCRC32(files_[k].FullPath(), crc, stop_);
+        const bool ok = FileCRC32(ContentRefOf(files_[k], folders), crc, &stop_);
         Publish(crcs_[k], ok, crc);
     }
 }
@@ -132,7 +134,7 @@ bool ContentPrefetcher::Sample(std::size_t k, std::uint32_t& sample)
         sample = value;
         return ok;
     }
-    return FileSample(files_[k].FullPath(), sample);
+    return FileSample(ContentRefOf(files_[k], callerFolders_), sample);
 }
 
 bool ContentPrefetcher::Crc(std::size_t k, std::uint32_t& crc)
@@ -143,7 +145,7 @@ bool ContentPrefetcher::Crc(std::size_t k, std::uint32_t& crc)
         crc = value;
         return ok && !AbortFlag.load(std::memory_order_relaxed);
     }
-    return FileCRC32(files_[k].FullPath(), crc);
+    return FileCRC32(ContentRefOf(files_[k], callerFolders_), crc);
 }
 
 }  // namespace qx

@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/content_file.h"
 #include "search/file_table.h"
 
 namespace qx {
@@ -47,7 +48,7 @@ private:
     };
 
     void Work();
-    void PrefetchBucket(const std::vector<std::size_t>& bucket);
+    void PrefetchBucket(const std::vector<std::size_t>& bucket, FolderCache& folders);
     bool Claim(Slot& slot);
     static void Publish(Slot& slot, bool ok, std::uint32_t value);
     bool Take(Slot& slot, bool& ok, std::uint32_t& value);
@@ -58,6 +59,7 @@ private:
     std::unique_ptr<Slot[]> crcs_;
     std::atomic<std::size_t> nextBucket_{0};
     std::atomic<bool> stop_{false};
+    FolderCache callerFolders_;  // used only by the thread that asks for values
     std::vector<std::thread> threads_;
 };
 

@@ -13,7 +13,6 @@
 #include "platform/dos_time.h"
 #include "search/abort_flag.h"
 #include "search/content_prefetch.h"
-#include "search/crc32.h"
 #include "search/match_lower.h"
 
 namespace qx {
@@ -274,20 +273,14 @@ private:
 
     bool ReadSample(std::size_t k, std::uint32_t& sample)
     {
-        if (reader_)
-            return reader_->Sample(files_[k], sample);
-        if (prefetcher_)
-            return prefetcher_->Sample(k, sample);
-        return FileSample(files_[k].FullPath(), sample);
+        // Without a reader of its own the comparison reads through the
+        // prefetcher, which exists whenever content is compared.
+        return reader_ ? reader_->Sample(files_[k], sample) : prefetcher_->Sample(k, sample);
     }
 
     bool ReadCrc(std::size_t k, std::uint32_t& crc)
     {
-        if (reader_)
-            return reader_->Crc(files_[k], crc);
-        if (prefetcher_)
-            return prefetcher_->Crc(k, crc);
-        return FileCRC32(files_[k].FullPath(), crc);
+        return reader_ ? reader_->Crc(files_[k], crc) : prefetcher_->Crc(k, crc);
     }
 
     const TFileInfos& At(Index p) const { return files_[order_[p]]; }
