@@ -1,5 +1,6 @@
 #include "search/content_prefetch.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 #include "search/abort_flag.h"
@@ -14,16 +15,24 @@ namespace {
 // and one read give both values, and the checksum of most small files is
 // wanted anyway (they come in buckets of equal size and similar content).
 constexpr std::size_t kReadWholeUpTo = 128u * 1024u;
+// A group larger than this is read ahead in pieces of this many files.
+constexpr std::uint32_t kPieceFiles = 512;
 
 }  // namespace
 
-ContentPrefetcher::ContentPrefetcher(const FileVector& files,
-                                     std::vector<std::vector<std::size_t>> buckets, int threads)
+ContentPrefetcher::ContentPrefetcher(const FileVector& files, std::vector<std::uint32_t> members,
+                                     const std::vector<std::uint32_t>& groupEnds, int threads)
     : files_(files),
-      buckets_(std::move(buckets)),
+      members_(std::move(members)),
       samples_(new Slot[files.size()]),
       crcs_(new Slot[files.size()])
 {
+    std::uint32_t begin = 0;
+    for (std::uint32_t end : groupEnds) {
+        for (; begin < end; begin += std::min(kPieceFiles, end - begin))
+            pieceStarts_.push_back(begin);
+    }
+    pieceStarts_.push_back(begin);
     for (int t = 0; t < threads; ++t)
         threads_.emplace_back([this] { Work(); });
 }
@@ -55,21 +64,23 @@ void ContentPrefetcher::Work()
     for (;;) {
         if (stop_.load(std::memory_order_relaxed) || AbortFlag.load(std::memory_order_relaxed))
             return;
-        const std::size_t b = nextBucket_.fetch_add(1, std::memory_order_relaxed);
-        if (b >= buckets_.size())
+        const std::size_t piece = nextPiece_.fetch_add(1, std::memory_order_relaxed);
+        if (piece + 1 >= pieceStarts_.size())
             return;
-        PrefetchBucket(buckets_[b], folders);
+        PrefetchPiece(pieceStarts_[piece], pieceStarts_[piece + 1], folders);
     }
 }
 
-void ContentPrefetcher::PrefetchBucket(const std::vector<std::size_t>& bucket, FolderCache& folders)
+void ContentPrefetcher::PrefetchPiece(std::size_t begin, std::size_t end, FolderCache& folders)
 {
     // Samples first (with the checksums of small files), then the checksums
-    // of the larger members whose sample another member shares: the only
-    // ones the comparison can ask for.
+    // of the larger members whose sample another member of the piece
+    // shares: the only ones the comparison can ask for (a match across two
+    // pieces of a large group is left to the comparison to read).
     std::unordered_map<std::uint32_t, int> sampleCount;
     std::vector<std::size_t> sampled;
-    for (std::size_t k : bucket) {
+    for (std::size_t m = begin; m < end; ++m) {
+        const std::size_t k = members_[m];
         // Stopping early still goes through the loop below, which gives back
         // the checksum slots claimed so far: the comparison may be waiting on one.
         if (stop_.load(std::memory_order_relaxed) || AbortFlag.load(std::memory_order_relaxed))

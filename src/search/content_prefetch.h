@@ -28,10 +28,12 @@ namespace qx {
 // The prefetcher never touches the table's State, CRC or Sample fields.
 class ContentPrefetcher {
 public:
-    // `buckets`: groups of table indices that will be compared with each
-    // other, in the order in which the comparison will reach them.
-    ContentPrefetcher(const FileVector& files, std::vector<std::vector<std::size_t>> buckets,
-                      int threads);
+    // `members`: the table indices of files that will be compared with each
+    // other, group after group, in the order in which the comparison will
+    // reach them; `groupEnds`: where each group ends in `members`. A large
+    // group is read in pieces, so that every thread has work.
+    ContentPrefetcher(const FileVector& files, std::vector<std::uint32_t> members,
+                      const std::vector<std::uint32_t>& groupEnds, int threads);
     ~ContentPrefetcher();
     ContentPrefetcher(const ContentPrefetcher&) = delete;
     ContentPrefetcher& operator=(const ContentPrefetcher&) = delete;
@@ -48,16 +50,17 @@ private:
     };
 
     void Work();
-    void PrefetchBucket(const std::vector<std::size_t>& bucket, FolderCache& folders);
+    void PrefetchPiece(std::size_t begin, std::size_t end, FolderCache& folders);
     bool Claim(Slot& slot);
     static void Publish(Slot& slot, bool ok, std::uint32_t value);
     bool Take(Slot& slot, bool& ok, std::uint32_t& value);
 
     const FileVector& files_;
-    std::vector<std::vector<std::size_t>> buckets_;
+    std::vector<std::uint32_t> members_;
+    std::vector<std::uint32_t> pieceStarts_;  // pieces of the groups, and the end of the last
     std::unique_ptr<Slot[]> samples_;
     std::unique_ptr<Slot[]> crcs_;
-    std::atomic<std::size_t> nextBucket_{0};
+    std::atomic<std::size_t> nextPiece_{0};
     std::atomic<bool> stop_{false};
     FolderCache callerFolders_;  // used only by the thread that asks for values
     std::vector<std::thread> threads_;

@@ -93,7 +93,7 @@ public:
             return;
         BuildKeyOrder();
         if (!reader_ && (options_.Criteria & ccCRC))
-            prefetcher_ = std::make_unique<ContentPrefetcher>(files_, RunsInOrderOfUse(), kPrefetchThreads);
+            prefetcher_ = StartPrefetch();
         const int maximum = static_cast<int>(count - 1);
         int position = 0;
         host_.SetProgress(0, maximum);
@@ -109,7 +109,6 @@ public:
             host_.ProcessMessages();
             if (!(files_[i].State & fiListed)) {
                 groupStarted_ = false;
-                ++pass_;
                 reference_ = positionOf_[i];
                 if (Aborted())
                     Candidate(i, i + 1, /*keysKnownEqual=*/false);
@@ -119,6 +118,7 @@ public:
                     KeysOnlyPass(static_cast<Index>(i));
                 if (groupStarted_)
                     toggle_ = !toggle_;
+                EndPass();
             }
             ++position;
             host_.SetProgress(position, maximum);
@@ -136,15 +136,16 @@ private:
 
     // A chain of one run's members with the same sample, or the same sample
     // and checksum: `First` is where it starts beyond the latest reference
-    // that added to it, `Last` the member added last by pass `Pass`.
+    // that added to it, `Last` the member added last in the running pass
+    // (kNone when the pass has added none).
     struct Chain {
         Index First = kNone;
         Index Last = kNone;
-        Index Pass = 0;
     };
 
     // Open addressing over a few 32-bit words: one slot per chain, no node
-    // per entry (a large run has about as many chains as members).
+    // per entry (a large run has about as many chains as members). A slot is
+    // in use once its chain has a first member.
     template <std::size_t Words>
     class ChainTable {
     public:
@@ -155,8 +156,7 @@ private:
             if ((count_ + 1) * 4 > slots_.size() * 3)
                 Grow();
             Slot& slot = Find(slots_, key);
-            if (!slot.Used) {
-                slot.Used = true;
+            if (slot.Value.First == kNone) {
                 slot.Id = key;
                 ++count_;
             }
@@ -167,7 +167,6 @@ private:
         struct Slot {
             Key Id{};
             Chain Value;
-            bool Used = false;
         };
 
         static std::size_t Hash(const Key& key)
@@ -185,7 +184,7 @@ private:
             const std::size_t mask = slots.size() - 1;
             for (std::size_t at = Hash(key) & mask;; at = (at + 1) & mask) {
                 Slot& slot = slots[at];
-                if (!slot.Used || slot.Id == key)
+                if (slot.Value.First == kNone || slot.Id == key)
                     return slot;
             }
         }
@@ -194,7 +193,7 @@ private:
         {
             std::vector<Slot> bigger(slots_.empty() ? 1024 : slots_.size() * 2);
             for (const Slot& slot : slots_)
-                if (slot.Used)
+                if (slot.Value.First != kNone)
                     Find(bigger, slot.Id) = slot;
             slots_.swap(bigger);
         }
@@ -257,18 +256,24 @@ private:
         }
     }
 
-    // The runs of equal keys that hold two files or more, in the order in
-    // which the passes reach them: by their first (lowest) table index.
-    std::vector<std::vector<std::size_t>> RunsInOrderOfUse() const
+    // Starts the read-ahead of the runs of equal keys that hold two files or
+    // more, in the order in which the passes reach them: by their first
+    // (lowest) table index.
+    std::unique_ptr<ContentPrefetcher> StartPrefetch() const
     {
-        std::vector<std::vector<std::size_t>> runs;
-        for (std::size_t p = 0; p < order_.size(); p = runEnd_[p]) {
+        std::vector<Index> runStarts;
+        for (Index p = 0; p < order_.size(); p = runEnd_[p])
             if (runEnd_[p] - p >= 2)
-                runs.emplace_back(order_.begin() + static_cast<std::ptrdiff_t>(p),
-                                  order_.begin() + static_cast<std::ptrdiff_t>(runEnd_[p]));
+                runStarts.push_back(p);
+        std::sort(runStarts.begin(), runStarts.end(), [&](Index a, Index b) { return order_[a] < order_[b]; });
+        std::vector<std::uint32_t> members;
+        std::vector<std::uint32_t> ends;
+        ends.reserve(runStarts.size());
+        for (Index start : runStarts) {
+            members.insert(members.end(), order_.begin() + start, order_.begin() + runEnd_[start]);
+            ends.push_back(static_cast<std::uint32_t>(members.size()));
         }
-        std::sort(runs.begin(), runs.end(), [](const auto& a, const auto& b) { return a.front() < b.front(); });
-        return runs;
+        return std::make_unique<ContentPrefetcher>(files_, std::move(members), ends, kPrefetchThreads);
     }
 
     bool ReadSample(std::size_t k, std::uint32_t& sample)
@@ -385,10 +390,10 @@ private:
     // its chain (see above for why the front of the live part is its place).
     template <std::size_t Words>
     void AddToChain(ChainTable<Words>& table, const typename ChainTable<Words>::Key& key,
-                    std::vector<Index>& next, Index p)
+                    std::vector<Index>& next, Index p, std::vector<typename ChainTable<Words>::Key>& touched)
     {
         Chain& chain = table[key];
-        if (chain.Pass == pass_ && chain.Last != kNone) {
+        if (chain.Last != kNone) {
             next[p] = next[chain.Last];
             next[chain.Last] = p;
         } else {
@@ -399,21 +404,32 @@ private:
             assert(first == kNone || first > p);
             next[p] = first;
             chain.First = p;
-            chain.Pass = pass_;
+            touched.push_back(key);
         }
         chain.Last = p;
+    }
+
+    // Ends the running pass for the chains: none has a member added in it.
+    void EndPass()
+    {
+        for (const auto& key : touchedSamples_)
+            bySample_[key].Last = kNone;
+        for (const auto& key : touchedCrcs_)
+            byCrc_[key].Last = kNone;
+        touchedSamples_.clear();
+        touchedCrcs_.clear();
     }
 
     void SampleBecameKnown(std::size_t k)
     {
         const Index p = positionOf_[k];
-        AddToChain(bySample_, {runEnd_[p], files_[k].Sample}, nextBySample_, p);
+        AddToChain(bySample_, {runEnd_[p], files_[k].Sample}, nextBySample_, p, touchedSamples_);
     }
 
     void CrcBecameKnown(std::size_t k)
     {
         const Index p = positionOf_[k];
-        AddToChain(byCrc_, {runEnd_[p], files_[k].Sample, files_[k].CRC}, nextByCrc_, p);
+        AddToChain(byCrc_, {runEnd_[p], files_[k].Sample, files_[k].CRC}, nextByCrc_, p, touchedCrcs_);
     }
 
     void Candidate(std::size_t i, std::size_t j, bool keysKnownEqual)
@@ -503,7 +519,6 @@ private:
 
     bool toggle_ = false;
     bool groupStarted_ = false;
-    Index pass_ = 0;                       // counts the passes, for the chains
     Index reference_ = 0;                  // position of the pass's reference
     std::vector<std::string> lowerNames_;  // only with the name criterion
     std::vector<Index> order_;             // table indices sorted by (keys, index)
@@ -515,6 +530,8 @@ private:
     std::vector<Index> nextByCrc_;
     ChainTable<2> bySample_;  // (run, sample)
     ChainTable<3> byCrc_;     // (run, sample, checksum)
+    std::vector<ChainTable<2>::Key> touchedSamples_;  // chains that got a first member this pass
+    std::vector<ChainTable<3>::Key> touchedCrcs_;
 };
 
 }  // namespace
