@@ -24,8 +24,7 @@ ContentPrefetcher::ContentPrefetcher(const FileVector& files, std::vector<std::u
                                      const std::vector<std::uint32_t>& groupEnds, int threads)
     : files_(files),
       members_(std::move(members)),
-      samples_(new Slot[files.size()]),
-      crcs_(new Slot[files.size()])
+      values_(new Values[files.size()])
 {
     std::uint32_t begin = 0;
     for (std::uint32_t end : groupEnds) {
@@ -44,13 +43,13 @@ ContentPrefetcher::~ContentPrefetcher()
         t.join();
 }
 
-bool ContentPrefetcher::Claim(Slot& slot)
+bool ContentPrefetcher::Claim(Slot slot)
 {
     std::uint8_t expected = kFree;
     return slot.State.compare_exchange_strong(expected, kReading, std::memory_order_acq_rel);
 }
 
-void ContentPrefetcher::Publish(Slot& slot, bool ok, std::uint32_t value)
+void ContentPrefetcher::Publish(Slot slot, bool ok, std::uint32_t value)
 {
     slot.Ok = ok;
     slot.Value = value;
@@ -85,14 +84,14 @@ void ContentPrefetcher::PrefetchPiece(std::size_t begin, std::size_t end, Folder
         // the checksum slots claimed so far: the comparison may be waiting on one.
         if (stop_.load(std::memory_order_relaxed) || AbortFlag.load(std::memory_order_relaxed))
             break;
-        if (!Claim(samples_[k]))
+        if (!Claim(SampleSlot(k)))
             continue;
-        const bool wantCrc = Claim(crcs_[k]);
+        const bool wantCrc = Claim(CrcSlot(k));
         const Fingerprints f = FileFingerprints(ContentRefOf(files_[k], folders), wantCrc ? kReadWholeUpTo : 0);
-        Publish(samples_[k], f.SampleOk, f.Sample);
+        Publish(SampleSlot(k), f.SampleOk, f.Sample);
         if (wantCrc) {
             if (f.CrcTried)
-                Publish(crcs_[k], f.CrcOk, f.Crc);
+                Publish(CrcSlot(k), f.CrcOk, f.Crc);
             else
                 sampled.push_back(k);  // still claimed: read below or released
         }
@@ -101,21 +100,21 @@ void ContentPrefetcher::PrefetchPiece(std::size_t begin, std::size_t end, Folder
     }
     for (std::size_t k : sampled) {
         const bool stopping = stop_.load(std::memory_order_relaxed) || AbortFlag.load(std::memory_order_relaxed);
-        const Slot& s = samples_[k];
+        const Slot s = SampleSlot(k);
         if (stopping || !s.Ok || sampleCount[s.Value] < 2) {
             // Not worth reading (or no time): give the slot back to the caller.
-            crcs_[k].State.store(kFree, std::memory_order_release);
-            crcs_[k].State.notify_all();
+            CrcSlot(k).State.store(kFree, std::memory_order_release);
+            CrcSlot(k).State.notify_all();
             continue;
         }
         std::uint32_t crc = 0;
         // Stopped only once the comparison is over, when nobody takes the result.
         const bool ok = FileCRC32(ContentRefOf(files_[k], folders), crc, &stop_);
-        Publish(crcs_[k], ok, crc);
+        Publish(CrcSlot(k), ok, crc);
     }
 }
 
-bool ContentPrefetcher::Take(Slot& slot, bool& ok, std::uint32_t& value)
+bool ContentPrefetcher::Take(Slot slot, bool& ok, std::uint32_t& value)
 {
     for (;;) {
         std::uint8_t state = slot.State.load(std::memory_order_acquire);
@@ -141,7 +140,7 @@ bool ContentPrefetcher::Sample(std::size_t k, std::uint32_t& sample)
 {
     bool ok = false;
     std::uint32_t value = 0;
-    if (Take(samples_[k], ok, value)) {
+    if (Take(SampleSlot(k), ok, value)) {
         sample = value;
         return ok;
     }
@@ -152,7 +151,7 @@ bool ContentPrefetcher::Crc(std::size_t k, std::uint32_t& crc)
 {
     bool ok = false;
     std::uint32_t value = 0;
-    if (Take(crcs_[k], ok, value)) {
+    if (Take(CrcSlot(k), ok, value)) {
         crc = value;
         return ok && !AbortFlag.load(std::memory_order_relaxed);
     }

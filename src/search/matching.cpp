@@ -266,7 +266,11 @@ private:
             if (runEnd_[p] - p >= 2)
                 runStarts.push_back(p);
         std::sort(runStarts.begin(), runStarts.end(), [&](Index a, Index b) { return order_[a] < order_[b]; });
+        std::size_t total = 0;
+        for (Index start : runStarts)
+            total += runEnd_[start] - start;
         std::vector<std::uint32_t> members;
+        members.reserve(total);
         std::vector<std::uint32_t> ends;
         ends.reserve(runStarts.size());
         for (Index start : runStarts) {
