@@ -20,15 +20,19 @@ FolderCache::~FolderCache()
             ::close(e.Fd);
 }
 
-int FolderCache::Open(const std::string& folder)
+FolderCache::Entry* FolderCache::Find(const std::string& folder)
 {
-    ++uses_;
     for (Entry& e : entries_) {
         if (e.Key == &folder && e.Path == folder) {
-            e.LastUse = uses_;
-            return e.Fd;
+            e.LastUse = ++uses_;
+            return &e;
         }
     }
+    return nullptr;
+}
+
+FolderCache::Entry& FolderCache::Take(const std::string& folder)
+{
     Entry* slot = nullptr;
     if (entries_.size() < capacity_) {
         slot = &entries_.emplace_back();
@@ -38,13 +42,40 @@ int FolderCache::Open(const std::string& folder)
         if (slot->Fd >= 0)
             ::close(slot->Fd);
     }
-    slot->Fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK);
+    slot->Key = &folder;
+    slot->Path = folder;
+    slot->Fd = -1;
+    slot->LastUse = ++uses_;
+    return *slot;
+}
+
+int FolderCache::Open(const std::string& folder)
+{
+    Entry* e = Find(folder);
+    if (!e)
+        e = &Take(folder);
+    if (e->Fd < 0)
+        e->Fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK);
     // A folder that cannot be opened is tried again next time, as opening
     // its files by their full paths would.
-    slot->Key = slot->Fd >= 0 ? &folder : nullptr;
-    slot->Path = slot->Fd >= 0 ? folder : std::string();
-    slot->LastUse = uses_;
-    return slot->Fd;
+    return e->Fd;
+}
+
+ContentFileRef FolderCache::File(const std::string& folder, const std::string& name, std::size_t maxPath)
+{
+    const std::size_t length = folder.size() + name.size();
+    if (length >= maxPath)
+        return ContentFileRef{-1, name.c_str(), length};
+    Entry* e = Find(folder);
+    if (e) {
+        const int fd = e->Fd >= 0 ? e->Fd : Open(folder);
+        if (fd >= 0)
+            return ContentFileRef{fd, name.c_str(), length};
+    } else {
+        Take(folder);  // seen once: opened if another of its files follows soon
+    }
+    fullPath_.assign(folder).append(name);
+    return ContentFileRef{kCurrentFolder, fullPath_.c_str(), length};
 }
 
 ContentFile::ContentFile(const ContentFileRef& ref, std::size_t maxPath)

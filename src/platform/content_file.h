@@ -22,7 +22,11 @@ struct ContentFileRef {
 // Stands for "no folder": Name is then a path of its own.
 extern const int kCurrentFolder;
 
-// The folders last asked for, open. One cache per thread.
+// The folders whose files were read last, open. A folder is opened on the
+// second of its files asked for while it is still among the last ones: a
+// file whose folder is not open is opened by its full path, which costs no
+// more than before, so files scattered over many folders lose nothing and
+// the files of one folder read together gain. One cache per thread.
 class FolderCache {
 public:
     explicit FolderCache(std::size_t capacity = 16);
@@ -30,24 +34,32 @@ public:
     FolderCache(const FolderCache&) = delete;
     FolderCache& operator=(const FolderCache&) = delete;
 
-    // A descriptor of `folder` (a path ending in '/'), -1 when it cannot be
-    // opened. It stays valid until `capacity` other folders have been asked
-    // for. `folder` is recognised by its address first: callers pass the
-    // same string object for every file of a folder.
+    // Where to read the file `name` of `folder` (a path ending in '/'):
+    // by name in the open folder, or by its full path. A full path of
+    // `maxPath` bytes or more gives a reference that opens nothing. The
+    // reference is valid until the next call. `folder` is recognised by
+    // its address first: callers pass the same string object for every
+    // file of a folder.
+    ContentFileRef File(const std::string& folder, const std::string& name, std::size_t maxPath);
+
+    // A descriptor of `folder`, opened now if need be; -1 when it cannot be
+    // opened. Valid until `capacity` other folders have been asked for.
     int Open(const std::string& folder);
 
 private:
     struct Entry {
         const std::string* Key = nullptr;
         std::string Path;
-        int Fd = -1;
+        int Fd = -1;  // -1: seen once, not opened
         std::uint64_t LastUse = 0;
     };
+    Entry* Find(const std::string& folder);
+    Entry& Take(const std::string& folder);
     std::vector<Entry> entries_;
     std::size_t capacity_;
     std::uint64_t uses_ = 0;
+    std::string fullPath_;
 };
-
 // An open file; closes itself.
 class ContentFile {
 public:

@@ -6,10 +6,7 @@ namespace qx {
 
 ContentFileRef ContentRefOf(const TFileInfos& file, FolderCache& folders)
 {
-    const std::size_t length = file.Path->size() + file.Name.size();
-    if (length >= kMaxContentPath)
-        return ContentFileRef{-1, file.Name.c_str(), length};
-    return ContentFileRef{folders.Open(*file.Path), file.Name.c_str(), length};
+    return folders.File(*file.Path, file.Name, kMaxContentPath);
 }
 
 bool FileContentReader::Sample(const TFileInfos& file, std::uint32_t& sample)

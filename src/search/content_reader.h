@@ -7,8 +7,8 @@
 
 namespace qx {
 
-// The file by its name in its folder, the folder kept open by `folders`.
-// A full path too long to be read opens no folder.
+// The file by its name in its folder when `folders` holds the folder open,
+// else by its full path. A full path too long to be read opens nothing.
 ContentFileRef ContentRefOf(const TFileInfos& file, FolderCache& folders);
 
 class FileContentReader final : public ContentReader {

@@ -44,6 +44,39 @@ TEST(FolderCache, KeepsTheLastFoldersOpenAndNoMore)
     EXPECT_EQ(OpenDescriptors(), before);
 }
 
+TEST(FolderCache, AFolderIsOpenedForItsSecondFileOnly)
+{
+    test::TempTree tree;
+    const std::string a = tree.Dir("a");
+    const std::string b = tree.Dir("b");
+    tree.File("a/1", "one");
+    tree.File("a/2", "two");
+    tree.File("b/1", "three");
+    const std::string one = "1", two = "2";
+    FolderCache cache(2);
+    const int before = OpenDescriptors();
+
+    // The first file of a folder goes by its full path; nothing stays open.
+    ContentFileRef ref = cache.File(a, one, 260);
+    EXPECT_EQ(ref.Folder, kCurrentFolder);
+    EXPECT_EQ(std::string(ref.Name), a + "1");
+    EXPECT_EQ(ref.PathLength, a.size() + 1);
+    EXPECT_TRUE(ContentFile(ref, 260).IsOpen());
+    EXPECT_EQ(OpenDescriptors(), before);
+    // The next one of the same folder by name in the folder, now open.
+    ref = cache.File(a, two, 260);
+    EXPECT_GE(ref.Folder, 0);
+    EXPECT_EQ(std::string(ref.Name), "2");
+    EXPECT_TRUE(ContentFile(ref, 260).IsOpen());
+    EXPECT_EQ(OpenDescriptors(), before + 1);
+    // Too long a full path: a reference that opens nothing, whatever the folder.
+    ref = cache.File(a, two, a.size() + 1);
+    EXPECT_FALSE(ContentFile(ref, a.size() + 1).IsOpen());
+    ref = cache.File(b, one, 260);
+    EXPECT_EQ(ref.Folder, kCurrentFolder);
+    EXPECT_EQ(std::string(ref.Name), b + "1");
+}
+
 TEST(FolderCache, AFolderThatCannotBeOpenedIsTriedAgain)
 {
     test::TempTree tree;
