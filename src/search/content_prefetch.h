@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/content_file.h"
 #include "search/file_table.h"
 
 namespace qx {
@@ -27,10 +28,12 @@ namespace qx {
 // The prefetcher never touches the table's State, CRC or Sample fields.
 class ContentPrefetcher {
 public:
-    // `buckets`: groups of table indices that will be compared with each
-    // other, in the order in which the comparison will reach them.
-    ContentPrefetcher(const FileVector& files, std::vector<std::vector<std::size_t>> buckets,
-                      int threads);
+    // `members`: the table indices of files that will be compared with each
+    // other, group after group, in the order in which the comparison will
+    // reach them; `groupEnds`: where each group ends in `members`. A large
+    // group is read in pieces, so that every thread has work.
+    ContentPrefetcher(const FileVector& files, std::vector<std::uint32_t> members,
+                      const std::vector<std::uint32_t>& groupEnds, int threads);
     ~ContentPrefetcher();
     ContentPrefetcher(const ContentPrefetcher&) = delete;
     ContentPrefetcher& operator=(const ContentPrefetcher&) = delete;
@@ -40,24 +43,37 @@ public:
 
 private:
     enum : std::uint8_t { kFree = 0, kReading = 1, kReady = 2, kTaken = 3 };
-    struct Slot {
-        std::atomic<std::uint8_t> State{kFree};
-        bool Ok = false;
-        std::uint32_t Value = 0;
+    // What is known of one value of one file. The two values of a file
+    // share one record (12 bytes per file instead of 16).
+    struct Values {
+        std::atomic<std::uint8_t> SampleState{kFree};
+        std::atomic<std::uint8_t> CrcState{kFree};
+        bool SampleOk = false;
+        bool CrcOk = false;
+        std::uint32_t Sample = 0;
+        std::uint32_t Crc = 0;
     };
+    struct Slot {
+        std::atomic<std::uint8_t>& State;
+        bool& Ok;
+        std::uint32_t& Value;
+    };
+    Slot SampleSlot(std::size_t k) { return {values_[k].SampleState, values_[k].SampleOk, values_[k].Sample}; }
+    Slot CrcSlot(std::size_t k) { return {values_[k].CrcState, values_[k].CrcOk, values_[k].Crc}; }
 
     void Work();
-    void PrefetchBucket(const std::vector<std::size_t>& bucket);
-    bool Claim(Slot& slot);
-    static void Publish(Slot& slot, bool ok, std::uint32_t value);
-    bool Take(Slot& slot, bool& ok, std::uint32_t& value);
+    void PrefetchPiece(std::size_t begin, std::size_t end, FolderCache& folders);
+    static bool Claim(Slot slot);
+    static void Publish(Slot slot, bool ok, std::uint32_t value);
+    static bool Take(Slot slot, bool& ok, std::uint32_t& value);
 
     const FileVector& files_;
-    std::vector<std::vector<std::size_t>> buckets_;
-    std::unique_ptr<Slot[]> samples_;
-    std::unique_ptr<Slot[]> crcs_;
-    std::atomic<std::size_t> nextBucket_{0};
+    std::vector<std::uint32_t> members_;
+    std::vector<std::uint32_t> pieceStarts_;  // pieces of the groups, and the end of the last
+    std::unique_ptr<Values[]> values_;
+    std::atomic<std::size_t> nextPiece_{0};
     std::atomic<bool> stop_{false};
+    FolderCache callerFolders_;  // used only by the thread that asks for values
     std::vector<std::thread> threads_;
 };
 

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/content_file.h"
+
 namespace qx {
 
 // Paths of this many bytes or more are refused without being opened.
@@ -31,6 +33,9 @@ struct CrcReadStats {
 // long, the file cannot be opened or is not a regular file, a read fails or
 // comes up short, or AbortFlag is raised (tested after every block).
 bool FileCRC32(const std::string& path, std::uint32_t& crc, CrcReadStats* stats = nullptr);
+// The same for a file named inside an open folder; also gives up after a
+// block when `stop` (if given) is raised.
+bool FileCRC32(const ContentFileRef& file, std::uint32_t& crc, const std::atomic<bool>* stop = nullptr);
 // The same, also giving up after a block when `stop` is raised (a read-ahead
 // whose result nobody will ask for any more).
 bool FileCRC32(const std::string& path, std::uint32_t& crc, const std::atomic<bool>& stop);
@@ -38,6 +43,7 @@ bool FileCRC32(const std::string& path, std::uint32_t& crc, const std::atomic<bo
 // The 4 bytes at (size / 2) - 2, in file order, as one 32-bit value; 0 for
 // files shorter than 32 bytes. False (and 0) when the file cannot be read.
 bool FileSample(const std::string& path, std::uint32_t& sample);
+bool FileSample(const ContentFileRef& file, std::uint32_t& sample);
 
 // Both fingerprints of a file from one open: the sample as FileSample gives
 // it and, when the file has at most `wholeLimit` bytes (at most 1 MiB), the
@@ -53,5 +59,6 @@ struct Fingerprints {
     std::int64_t Size = -1;  // as the open file reported it; -1 when it could not be opened
 };
 Fingerprints FileFingerprints(const std::string& path, std::size_t wholeLimit);
+Fingerprints FileFingerprints(const ContentFileRef& file, std::size_t wholeLimit);
 
 }  // namespace qx

@@ -1,7 +1,10 @@
 #include "search/matching.h"
 
 #include <algorithm>
+#include <array>
+#include <cassert>
 #include <cstdio>
+#include <limits>
 #include <memory>
 #include <numeric>
 #include <string>
@@ -10,7 +13,6 @@
 #include "platform/dos_time.h"
 #include "search/abort_flag.h"
 #include "search/content_prefetch.h"
-#include "search/crc32.h"
 #include "search/match_lower.h"
 
 namespace qx {
@@ -33,10 +35,39 @@ std::string CrcText(std::uint32_t crc)
 // Every file is compared with the later files of the table, but only those
 // that share its cheap keys (size, date, lower-cased name, as far as they
 // are criteria) can pass; all others fail a cheap test without any effect.
-// So the files are sorted by (key, table index) and a reference walks only
-// the later members of its own run of equal keys, in table order: the
-// content tests, reads, emitted rows and failures happen in exactly the
-// order of a plain pass over every later file.
+// So the files are sorted by (key, table index) into runs of equal keys, and
+// a reference looks only at the later members of its own run, in table
+// order.
+//
+// Within a run, a candidate has an effect (a read, a row) only when its
+// sample is not known yet, when it shares the reference's sample and one of
+// the two checksums is not known yet, or when it matches. All other members
+// fail the content test without any effect and are never looked at: the
+// members of a run with a known sample are chained by sample, and those with
+// a known checksum also by (sample, checksum), in table order. A pass then
+// goes through
+//   1. while the reference's own sample is unknown (its reads fail), every
+//      later member: each one retries the reference's sample;
+//   2. the members whose sample is unknown: each one is read;
+//   3. the reference's sample chain: each member either retries the
+//      reference's checksum or has its own read;
+//   4. once the reference's checksum is known and the sample chain reaches
+//      members whose checksum is known, the reference's (sample, checksum)
+//      chain: each one matches.
+// This relies on the order of the members after the reference when a pass
+// starts: those with an unknown sample come before all whose sample is
+// known (a pass that reads samples reads every one after its first success),
+// and in each sample chain those with an unknown checksum come before those
+// with a known one (likewise). So the content tests, reads, emitted rows and
+// failures happen in exactly the order of a plain pass over every later
+// file, and the work of a pass is its reads and rows plus the retries of a
+// reference that cannot be read.
+//
+// A member that becomes known in a pass lies after the reference and, by
+// the same order, before every member that was already in its chain beyond
+// the reference; the members of one chain that become known in one pass do
+// so in table order. So a chain grows by inserting each pass's new members,
+// in order, at the front of what lies beyond the reference.
 //
 // Abort: the plain pass polls AbortFlag after every candidate. The flag is
 // raised only by the host inside ProcessMessages (or asynchronously by a
@@ -62,7 +93,7 @@ public:
             return;
         BuildKeyOrder();
         if (!reader_ && (options_.Criteria & ccCRC))
-            prefetcher_ = std::make_unique<ContentPrefetcher>(files_, BucketsInOrderOfUse(), kPrefetchThreads);
+            prefetcher_ = StartPrefetch();
         const int maximum = static_cast<int>(count - 1);
         int position = 0;
         host_.SetProgress(0, maximum);
@@ -78,12 +109,16 @@ public:
             host_.ProcessMessages();
             if (!(files_[i].State & fiListed)) {
                 groupStarted_ = false;
+                reference_ = positionOf_[i];
                 if (Aborted())
                     Candidate(i, i + 1, /*keysKnownEqual=*/false);
+                else if (options_.Criteria & ccCRC)
+                    ContentPass(static_cast<Index>(i));
                 else
-                    WalkBucket(i);
+                    KeysOnlyPass(static_cast<Index>(i));
                 if (groupStarted_)
                     toggle_ = !toggle_;
+                EndPass();
             }
             ++position;
             host_.SetProgress(position, maximum);
@@ -94,6 +129,79 @@ public:
     }
 
 private:
+    // Table indices and positions in the key order. A table of four billion
+    // files would need far more memory than any machine has for its records.
+    using Index = std::uint32_t;
+    static constexpr Index kNone = std::numeric_limits<Index>::max();
+
+    // A chain of one run's members with the same sample, or the same sample
+    // and checksum: `First` is where it starts beyond the latest reference
+    // that added to it, `Last` the member added last in the running pass
+    // (kNone when the pass has added none).
+    struct Chain {
+        Index First = kNone;
+        Index Last = kNone;
+    };
+
+    // Open addressing over a few 32-bit words: one slot per chain, no node
+    // per entry (a large run has about as many chains as members). A slot is
+    // in use once its chain has a first member.
+    template <std::size_t Words>
+    class ChainTable {
+    public:
+        using Key = std::array<Index, Words>;
+
+        Chain& operator[](const Key& key)
+        {
+            if ((count_ + 1) * 4 > slots_.size() * 3)
+                Grow();
+            Slot& slot = Find(slots_, key);
+            if (slot.Value.First == kNone) {
+                slot.Id = key;
+                ++count_;
+            }
+            return slot.Value;
+        }
+
+    private:
+        struct Slot {
+            Key Id{};
+            Chain Value;
+        };
+
+        static std::size_t Hash(const Key& key)
+        {
+            std::uint64_t h = 0x9E3779B97F4A7C15ull;
+            for (Index w : key) {
+                h = (h ^ w) * 0xBF58476D1CE4E5B9ull;
+                h ^= h >> 29;
+            }
+            return static_cast<std::size_t>(h);
+        }
+
+        static Slot& Find(std::vector<Slot>& slots, const Key& key)
+        {
+            const std::size_t mask = slots.size() - 1;
+            for (std::size_t at = Hash(key) & mask;; at = (at + 1) & mask) {
+                Slot& slot = slots[at];
+                if (slot.Value.First == kNone || slot.Id == key)
+                    return slot;
+            }
+        }
+
+        void Grow()
+        {
+            std::vector<Slot> bigger(slots_.empty() ? 1024 : slots_.size() * 2);
+            for (const Slot& slot : slots_)
+                if (slot.Value.First != kNone)
+                    Find(bigger, slot.Id) = slot;
+            slots_.swap(bigger);
+        }
+
+        std::vector<Slot> slots_;
+        std::size_t count_ = 0;
+    };
+
     bool SameKeys(std::size_t i, std::size_t j) const
     {
         const CompareCriteriaSet c = options_.Criteria;
@@ -117,9 +225,9 @@ private:
                 lowerNames_.push_back(lower(f.Name));
         }
         order_.resize(count);
-        std::iota(order_.begin(), order_.end(), std::size_t{0});
+        std::iota(order_.begin(), order_.end(), Index{0});
         if (c & (ccSize | ccDate | ccName)) {
-            std::sort(order_.begin(), order_.end(), [&](std::size_t a, std::size_t b) {
+            std::sort(order_.begin(), order_.end(), [&](Index a, Index b) {
                 if ((c & ccSize) && files_[a].Size != files_[b].Size)
                     return files_[a].Size < files_[b].Size;
                 if ((c & ccDate) && files_[a].Time != files_[b].Time)
@@ -133,76 +241,199 @@ private:
             });
         }
         positionOf_.resize(count);
-        bucketEnd_.resize(count);
-        for (std::size_t p = 0; p < count; ++p)
+        runEnd_.resize(count);
+        for (Index p = 0; p < count; ++p)
             positionOf_[order_[p]] = p;
         for (std::size_t p = count; p-- > 0;) {
             const bool lastOfRun = p + 1 == count || !SameKeys(order_[p], order_[p + 1]);
-            bucketEnd_[p] = lastOfRun ? p + 1 : bucketEnd_[p + 1];
+            runEnd_[p] = lastOfRun ? static_cast<Index>(p + 1) : runEnd_[p + 1];
         }
         skip_.resize(count + 1);
-        std::iota(skip_.begin(), skip_.end(), std::size_t{1});
+        std::iota(skip_.begin(), skip_.end(), Index{1});
+        if (c & ccCRC) {
+            nextBySample_.assign(count, kNone);
+            nextByCrc_.assign(count, kNone);
+        }
     }
 
-    // The runs of equal keys that hold two files or more, in the order in
-    // which the passes reach them: by their first (lowest) table index.
-    std::vector<std::vector<std::size_t>> BucketsInOrderOfUse() const
+    // Starts the read-ahead of the runs of equal keys that hold two files or
+    // more, in the order in which the passes reach them: by their first
+    // (lowest) table index.
+    std::unique_ptr<ContentPrefetcher> StartPrefetch() const
     {
-        std::vector<std::vector<std::size_t>> buckets;
-        for (std::size_t p = 0; p < order_.size(); p = bucketEnd_[p]) {
-            if (bucketEnd_[p] - p >= 2)
-                buckets.emplace_back(order_.begin() + static_cast<std::ptrdiff_t>(p),
-                                     order_.begin() + static_cast<std::ptrdiff_t>(bucketEnd_[p]));
+        std::vector<Index> runStarts;
+        for (Index p = 0; p < order_.size(); p = runEnd_[p])
+            if (runEnd_[p] - p >= 2)
+                runStarts.push_back(p);
+        std::sort(runStarts.begin(), runStarts.end(), [&](Index a, Index b) { return order_[a] < order_[b]; });
+        std::size_t total = 0;
+        for (Index start : runStarts)
+            total += runEnd_[start] - start;
+        std::vector<std::uint32_t> members;
+        members.reserve(total);
+        std::vector<std::uint32_t> ends;
+        ends.reserve(runStarts.size());
+        for (Index start : runStarts) {
+            members.insert(members.end(), order_.begin() + start, order_.begin() + runEnd_[start]);
+            ends.push_back(static_cast<std::uint32_t>(members.size()));
         }
-        std::sort(buckets.begin(), buckets.end(),
-                  [](const auto& a, const auto& b) { return a.front() < b.front(); });
-        return buckets;
+        return std::make_unique<ContentPrefetcher>(files_, std::move(members), ends, kPrefetchThreads);
     }
 
     bool ReadSample(std::size_t k, std::uint32_t& sample)
     {
-        if (reader_)
-            return reader_->Sample(files_[k], sample);
-        if (prefetcher_)
-            return prefetcher_->Sample(k, sample);
-        return FileSample(files_[k].FullPath(), sample);
+        // Without a reader of its own the comparison reads through the
+        // prefetcher, which exists whenever content is compared.
+        return reader_ ? reader_->Sample(files_[k], sample) : prefetcher_->Sample(k, sample);
     }
 
     bool ReadCrc(std::size_t k, std::uint32_t& crc)
     {
-        if (reader_)
-            return reader_->Crc(files_[k], crc);
-        if (prefetcher_)
-            return prefetcher_->Crc(k, crc);
-        return FileCRC32(files_[k].FullPath(), crc);
+        return reader_ ? reader_->Crc(files_[k], crc) : prefetcher_->Crc(k, crc);
     }
 
-    bool Listed(std::size_t p) const { return files_[order_[p]].State & fiListed; }
+    const TFileInfos& At(Index p) const { return files_[order_[p]]; }
+    bool Listed(Index p) const { return At(p).State & fiListed; }
 
     // First position at or after p whose file is not listed. Listed files
     // stay listed, so the jumps over them are shortened as they are walked.
-    std::size_t NextUnlisted(std::size_t p)
+    Index NextUnlisted(Index p)
     {
-        const std::size_t count = order_.size();
-        std::size_t r = p;
+        const Index count = static_cast<Index>(order_.size());
+        Index r = p;
         while (r < count && Listed(r))
             r = skip_[r];
         while (p < r) {
-            const std::size_t next = skip_[p];
+            const Index next = skip_[p];
             skip_[p] = r;
             p = next;
         }
         return r;
     }
 
-    void WalkBucket(std::size_t i)
+    // With no content criterion every later member of the run matches.
+    void KeysOnlyPass(Index i)
     {
-        const std::size_t end = bucketEnd_[positionOf_[i]];
-        for (std::size_t p = NextUnlisted(positionOf_[i] + 1); p < end; p = NextUnlisted(p + 1)) {
+        const Index end = runEnd_[positionOf_[i]];
+        for (Index p = NextUnlisted(positionOf_[i] + 1); p < end; p = NextUnlisted(p + 1)) {
             Candidate(i, order_[p], /*keysKnownEqual=*/true);
             if (Aborted())
                 return;
         }
+    }
+
+    // The next member of a chain after `p` beyond position `after`, taking
+    // listed members out of the chain on the way.
+    Index NextInChain(std::vector<Index>& next, Index p, Index after)
+    {
+        Index q = next[p];
+        while (q != kNone && (q <= after || Listed(q))) {
+            if (Listed(q)) {
+                q = next[q];
+                next[p] = q;
+            } else {
+                p = q;
+                q = next[q];
+            }
+        }
+        return q;
+    }
+
+    void ContentPass(Index i)
+    {
+        const Index reference = positionOf_[i];
+        const Index end = runEnd_[reference];
+        const TFileInfos& ref = files_[i];
+        Index at = reference;  // the last candidate examined
+
+        // 1. The reference's sample is unknown: every member retries it.
+        while (!(ref.State & fiSampleKnown)) {
+            at = NextUnlisted(at + 1);
+            if (at >= end || !Examine(i, at))
+                return;
+        }
+        // 2. The members whose sample is unknown, up to the first known one.
+        for (;;) {
+            const Index p = NextUnlisted(at + 1);
+            if (p >= end || (At(p).State & fiSampleKnown))
+                break;
+            at = p;
+            if (!Examine(i, at))
+                return;
+        }
+        // 3. The reference's sample chain.
+        Index last = reference;
+        for (Index p = NextInChain(nextBySample_, last, at); p != kNone; p = NextInChain(nextBySample_, last, at)) {
+            if ((ref.State & fiCRCKnown) && (At(p).State & fiCRCKnown))
+                break;  // from here on every member's checksum is known
+            at = p;
+            last = p;
+            if (!Examine(i, at))
+                return;
+        }
+        if (!(ref.State & fiCRCKnown))
+            return;
+        // 4. The members that share the reference's checksum.
+        last = reference;
+        for (Index p = NextInChain(nextByCrc_, last, at); p != kNone; p = NextInChain(nextByCrc_, last, at)) {
+            at = p;
+            last = p;
+            if (!Examine(i, at))
+                return;
+        }
+    }
+
+    // Runs the candidate at position p; false when the pass must end.
+    bool Examine(Index i, Index p)
+    {
+        Candidate(i, order_[p], /*keysKnownEqual=*/true);
+        return !Aborted();
+    }
+
+    // Puts the member at position p, whose value just became known, into
+    // its chain (see above for why the front of the live part is its place).
+    template <std::size_t Words>
+    void AddToChain(ChainTable<Words>& table, const typename ChainTable<Words>::Key& key,
+                    std::vector<Index>& next, Index p, std::vector<typename ChainTable<Words>::Key>& touched)
+    {
+        Chain& chain = table[key];
+        if (chain.Last != kNone) {
+            next[p] = next[chain.Last];
+            next[chain.Last] = p;
+        } else {
+            // Members up to the reference are never candidates again.
+            Index first = chain.First;
+            while (first != kNone && (first <= reference_ || Listed(first)))
+                first = next[first];
+            assert(first == kNone || first > p);
+            next[p] = first;
+            chain.First = p;
+            touched.push_back(key);
+        }
+        chain.Last = p;
+    }
+
+    // Ends the running pass for the chains: none has a member added in it.
+    void EndPass()
+    {
+        for (const auto& key : touchedSamples_)
+            bySample_[key].Last = kNone;
+        for (const auto& key : touchedCrcs_)
+            byCrc_[key].Last = kNone;
+        touchedSamples_.clear();
+        touchedCrcs_.clear();
+    }
+
+    void SampleBecameKnown(std::size_t k)
+    {
+        const Index p = positionOf_[k];
+        AddToChain(bySample_, {runEnd_[p], files_[k].Sample}, nextBySample_, p, touchedSamples_);
+    }
+
+    void CrcBecameKnown(std::size_t k)
+    {
+        const Index p = positionOf_[k];
+        AddToChain(byCrc_, {runEnd_[p], files_[k].Sample, files_[k].CRC}, nextByCrc_, p, touchedCrcs_);
     }
 
     void Candidate(std::size_t i, std::size_t j, bool keysKnownEqual)
@@ -248,6 +479,8 @@ private:
         ShowContentStatus(file);
         const bool ok = ReadSample(k, file.Sample);
         file.State |= ok ? fiSampleKnown : fiListed;
+        if (ok)
+            SampleBecameKnown(k);
         return ok;
     }
 
@@ -257,6 +490,8 @@ private:
         ShowContentStatus(file);
         const bool ok = ReadCrc(k, file.CRC);
         file.State |= ok ? fiCRCKnown : fiListed;
+        if (ok)
+            CrcBecameKnown(k);
         return ok;
     }
 
@@ -290,11 +525,19 @@ private:
 
     bool toggle_ = false;
     bool groupStarted_ = false;
-    std::vector<std::string> lowerNames_;   // only with the name criterion
-    std::vector<std::size_t> order_;        // table indices sorted by (keys, index)
-    std::vector<std::size_t> positionOf_;   // table index -> position in order_
-    std::vector<std::size_t> bucketEnd_;    // position -> end of its run of equal keys
-    std::vector<std::size_t> skip_;         // position -> a later position, skipping listed files
+    Index reference_ = 0;                  // position of the pass's reference
+    std::vector<std::string> lowerNames_;  // only with the name criterion
+    std::vector<Index> order_;             // table indices sorted by (keys, index)
+    std::vector<Index> positionOf_;        // table index -> position in order_
+    std::vector<Index> runEnd_;            // position -> end of its run of equal keys
+    std::vector<Index> skip_;              // position -> a later position, skipping listed files
+    // With the content criterion: position -> next member of its chain.
+    std::vector<Index> nextBySample_;
+    std::vector<Index> nextByCrc_;
+    ChainTable<2> bySample_;  // (run, sample)
+    ChainTable<3> byCrc_;     // (run, sample, checksum)
+    std::vector<ChainTable<2>::Key> touchedSamples_;  // chains that got a first member this pass
+    std::vector<ChainTable<3>::Key> touchedCrcs_;
 };
 
 }  // namespace

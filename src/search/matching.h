@@ -34,8 +34,10 @@ struct MatchOptions {
 // samples and checksums are then read ahead on background threads, with the
 // same outcome as reading each one at the moment the comparison asks for it.
 // Files are compared only with later files that share their size, date and
-// lower-cased name (as far as those are criteria), which gives the same
-// groups, rows, reads and host calls as comparing every pair.
+// lower-cased name (as far as those are criteria), and among those only with
+// the ones whose sample and checksum can still make a difference, which
+// gives the same groups, rows, reads and host calls, in the same order, as
+// comparing every pair, at a cost that grows with the number of files.
 void FindDuplicates(FileTable& table, const MatchOptions& options, SearchHost& host,
                     ContentReader* reader = nullptr);
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "search/abort_flag.h"
+#include "search/content_reader.h"
 #include "support/temp_tree.h"
 
 namespace qx {
@@ -94,6 +95,21 @@ TEST(FileCRC32, PathOf260BytesIsNeverOpened)
     EXPECT_TRUE(FileSample(path259, sample));
     EXPECT_FALSE(FileCRC32(path260, crc));
     EXPECT_FALSE(FileSample(path260, sample));
+
+    // The same rule for files of the table, read by name inside their folder:
+    // it applies to the text of the full path, not to what is opened.
+    FileContentReader reader;
+    for (std::size_t length : {nameLength, nameLength + 1}) {
+        TFileInfos file;
+        file.Path = &folder;
+        file.Name = std::string(length, 'f');
+        const bool readable = folder.size() + length < 260;
+        EXPECT_EQ(reader.Sample(file, sample), readable) << length;
+        EXPECT_EQ(reader.Crc(file, crc), readable) << length;
+        if (readable) {
+            EXPECT_EQ(crc, 0xCBF43926u);
+        }
+    }
 }
 
 TEST(FileCRC32, BlocksOf32MiB)

@@ -134,7 +134,18 @@ struct Scenario {
     std::map<std::string, test::FakeContent> Contents;
 };
 
-Scenario RandomScenario(std::mt19937& rng)
+// The shape of a random table: a few dozen files of a few sizes, or long
+// runs of one or two sizes (hundreds of files) whose samples collide across
+// different contents.
+struct Shape {
+    int MinCount, MaxCount;
+    int MaxSizes;
+    bool LongRuns;
+};
+constexpr Shape kSmall{2, 41, 3, false};
+constexpr Shape kLongRuns{200, 900, 2, true};
+
+Scenario RandomScenario(std::mt19937& rng, const Shape& shape = kSmall)
 {
     static const char* const kNames[] = {"a.txt", "A.TXT", "b", "B", "\xC3\x89t\xC3\xA9", "\xC3\xA9T\xC3\x89",
                                          "x\xFFy", "X\xFFY"};
@@ -143,9 +154,12 @@ Scenario RandomScenario(std::mt19937& rng)
     Scenario s;
     for (const char* folder : kFolders)
         s.Table.Folders.push_back(folder);
-    const int count = pick(4) == 0 ? pick(4) : 2 + pick(40);
-    const int distinctSizes = 1 + pick(3);
-    const int distinctContents = 1 + pick(4);
+    const int count = !shape.LongRuns && pick(4) == 0 ? pick(4)
+                                                      : shape.MinCount + pick(shape.MaxCount - shape.MinCount + 1);
+    const int distinctSizes = 1 + pick(shape.MaxSizes);
+    // Long runs: from nearly all alike to nearly all different.
+    const int distinctContents = shape.LongRuns ? 1 + pick(1 + count / (1 + pick(20))) : 1 + pick(4);
+    const int sampleDivisor = shape.LongRuns ? 1 + pick(8) : 2;  // how many contents share a sample
     for (int k = 0; k < count; ++k) {
         TFileInfos f;
         // A numbered prefix keeps full paths unique; the name criterion compares
@@ -163,9 +177,9 @@ Scenario RandomScenario(std::mt19937& rng)
         f.Path = &s.Table.Folders.back();
         test::FakeContent c;
         const int content = pick(distinctContents);
-        c.Sample = static_cast<std::uint32_t>(content / 2);  // samples agree more often than checksums
+        c.Sample = static_cast<std::uint32_t>(content / sampleDivisor);  // samples agree more often than checksums
         c.Crc = 0xC0000000u + static_cast<std::uint32_t>(content);
-        const int failure = pick(12);
+        const int failure = pick(shape.LongRuns ? 40 : 12);
         if (failure == 0)
             c.SampleFailures = -1;
         else if (failure == 1)
@@ -213,44 +227,80 @@ Outcome RunOnce(const Scenario& scenario, const MatchOptions& options, int abort
     return out;
 }
 
+struct Tally {
+    int WithRows = 0;
+    int Aborted = 0;
+};
+
+// Runs both versions on one scenario under random options; false (with a
+// test failure) when they differ.
+bool SameOutcome(std::mt19937& rng, const Scenario& scenario, CompareCriteriaSet criteria, int round,
+                 int maxAbortStep, Tally& tally)
+{
+    MatchOptions options;
+    options.Criteria = criteria;
+    options.DetailedStatus = rng() % 4 != 0;
+    options.ShowCrc = (options.Criteria & ccCRC) != 0;
+    // Abort inside a random message step (any one: both versions take the
+    // same steps in the same order), sometimes already before the phase.
+    const int abortAt = rng() % 3 == 0 ? 1 + static_cast<int>(rng() % static_cast<unsigned>(maxAbortStep)) : 0;
+    const bool abortBefore = rng() % 40 == 0;
+
+    Outcome fast = RunOnce(scenario, options, abortAt, abortBefore,
+                           [](FileTable& t, const MatchOptions& o, SearchHost& h, ContentReader& r) {
+                               FindDuplicates(t, o, h, &r);
+                           });
+    Outcome plain = RunOnce(scenario, options, abortAt, abortBefore,
+                            [](FileTable& t, const MatchOptions& o, SearchHost& h, ContentReader& r) {
+                                PlainMatcher(t, o, h, r).Run();
+                            });
+    EXPECT_EQ(fast.Events, plain.Events) << "round " << round << " criteria " << int(options.Criteria);
+    EXPECT_EQ(fast.States, plain.States) << "round " << round;
+    if (fast.Events != plain.Events || fast.States != plain.States)
+        return false;
+    for (const std::string& e : fast.Events) {
+        if (e.rfind("row ", 0) == 0) {
+            ++tally.WithRows;
+            break;
+        }
+    }
+    tally.Aborted += fast.Events.back() == "abort raised";
+    return true;
+}
+
 TEST(FindDuplicatesDifferential, MatchesThePlainPairwiseLoop)
 {
     const char* previous = std::setlocale(LC_CTYPE, "C.UTF-8");
     ASSERT_NE(previous, nullptr);
     std::mt19937 rng(20261212);
-    int withRows = 0, aborted = 0;
-    for (int round = 0; round < 3000; ++round) {
-        Scenario scenario = RandomScenario(rng);
-        MatchOptions options;
-        options.Criteria = static_cast<CompareCriteriaSet>(1 + round % 15);
-        options.DetailedStatus = rng() % 4 != 0;
-        options.ShowCrc = (options.Criteria & ccCRC) != 0;
-        // Abort inside a random message step (any one: both versions take the
-        // same steps in the same order), sometimes already before the phase.
-        const int abortAt = rng() % 3 == 0 ? 1 + static_cast<int>(rng() % 60) : 0;
-        const bool abortBefore = rng() % 40 == 0;
-
-        Outcome fast = RunOnce(scenario, options, abortAt, abortBefore,
-                               [](FileTable& t, const MatchOptions& o, SearchHost& h, ContentReader& r) {
-                                   FindDuplicates(t, o, h, &r);
-                               });
-        Outcome plain = RunOnce(scenario, options, abortAt, abortBefore,
-                                [](FileTable& t, const MatchOptions& o, SearchHost& h, ContentReader& r) {
-                                    PlainMatcher(t, o, h, r).Run();
-                                });
-        ASSERT_EQ(fast.Events, plain.Events) << "round " << round << " criteria " << int(options.Criteria);
-        ASSERT_EQ(fast.States, plain.States) << "round " << round;
-        for (const std::string& e : fast.Events) {
-            if (e.rfind("row ", 0) == 0) {
-                ++withRows;
-                break;
-            }
-        }
-        aborted += fast.Events.back() == "abort raised";
-    }
+    Tally tally;
+    for (int round = 0; round < 3000; ++round)
+        ASSERT_TRUE(SameOutcome(rng, RandomScenario(rng), static_cast<CompareCriteriaSet>(1 + round % 15), round,
+                                60, tally));
     // The generator must actually produce groups and aborts, or the comparison proves little.
-    EXPECT_GT(withRows, 1000);
-    EXPECT_GT(aborted, 300);
+    EXPECT_GT(tally.WithRows, 1000);
+    EXPECT_GT(tally.Aborted, 300);
+    std::setlocale(LC_CTYPE, "C");
+}
+
+// Long runs of equal keys, where the fast version skips most candidates:
+// failed and retried reads of references and candidates, samples shared by
+// files of different content, aborts deep into the run.
+TEST(FindDuplicatesDifferential, LongRunsOfEqualKeysWithReadFailures)
+{
+    const char* previous = std::setlocale(LC_CTYPE, "C.UTF-8");
+    ASSERT_NE(previous, nullptr);
+    std::mt19937 rng(20261213);
+    Tally tally;
+    for (int round = 0; round < 120; ++round) {
+        Scenario scenario = RandomScenario(rng, kLongRuns);
+        // Mostly with the content criterion, where the order of reads matters.
+        const auto criteria = static_cast<CompareCriteriaSet>((1 + rng() % 15) | (rng() % 4 != 0 ? ccCRC : 0));
+        const int steps = 3 * static_cast<int>(scenario.Table.Files.size());
+        ASSERT_TRUE(SameOutcome(rng, scenario, criteria, round, steps, tally));
+    }
+    EXPECT_GT(tally.WithRows, 100);
+    EXPECT_GT(tally.Aborted, 20);
     std::setlocale(LC_CTYPE, "C");
 }
 

@@ -1,0 +1,129 @@
+#include "platform/content_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
+namespace qx {
+
+const int kCurrentFolder = AT_FDCWD;
+
+FolderCache::FolderCache(std::size_t capacity) : capacity_(capacity < 1 ? 1 : capacity) {}
+
+FolderCache::~FolderCache()
+{
+    for (const Entry& e : entries_)
+        if (e.Fd >= 0)
+            ::close(e.Fd);
+}
+
+FolderCache::Entry* FolderCache::Find(const std::string& folder)
+{
+    for (Entry& e : entries_) {
+        if (e.Key == &folder && e.Path == folder) {
+            e.LastUse = ++uses_;
+            return &e;
+        }
+    }
+    return nullptr;
+}
+
+FolderCache::Entry& FolderCache::Take(const std::string& folder)
+{
+    Entry* slot = nullptr;
+    if (entries_.size() < capacity_) {
+        slot = &entries_.emplace_back();
+    } else {
+        slot = &*std::min_element(entries_.begin(), entries_.end(),
+                                  [](const Entry& a, const Entry& b) { return a.LastUse < b.LastUse; });
+        if (slot->Fd >= 0)
+            ::close(slot->Fd);
+    }
+    slot->Key = &folder;
+    slot->Path = folder;
+    slot->Fd = -1;
+    slot->LastUse = ++uses_;
+    return *slot;
+}
+
+int FolderCache::Open(const std::string& folder)
+{
+    Entry* e = Find(folder);
+    if (!e)
+        e = &Take(folder);
+    if (e->Fd < 0)
+        e->Fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK);
+    // A folder that cannot be opened is tried again next time, as opening
+    // its files by their full paths would.
+    return e->Fd;
+}
+
+ContentFileRef FolderCache::File(const std::string& folder, const std::string& name, std::size_t maxPath)
+{
+    const std::size_t length = folder.size() + name.size();
+    if (length >= maxPath)
+        return ContentFileRef{-1, name.c_str(), length};
+    Entry* e = Find(folder);
+    if (e) {
+        const int fd = e->Fd >= 0 ? e->Fd : Open(folder);
+        if (fd >= 0)
+            return ContentFileRef{fd, name.c_str(), length};
+    } else {
+        Take(folder);  // seen once: opened if another of its files follows soon
+    }
+    fullPath_.assign(folder).append(name);
+    return ContentFileRef{kCurrentFolder, fullPath_.c_str(), length};
+}
+
+ContentFile::ContentFile(const ContentFileRef& ref, std::size_t maxPath)
+{
+    if (ref.PathLength >= maxPath || (ref.Folder < 0 && ref.Folder != kCurrentFolder))
+        return;
+    const int fd = ::openat(ref.Folder, ref.Name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    struct stat st{};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return;
+    }
+    fd_ = fd;
+    size_ = st.st_size;
+}
+
+ContentFile::~ContentFile()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+void ContentFile::ExpectSequentialReads() const
+{
+    if (fd_ >= 0)
+        ::posix_fadvise(fd_, 0, 0, POSIX_FADV_SEQUENTIAL);
+}
+
+bool ContentFile::ReadExactly(void* buffer, std::size_t length, std::int64_t offset) const
+{
+    return ReadUpTo(buffer, length, offset) == length;
+}
+
+std::size_t ContentFile::ReadUpTo(void* buffer, std::size_t length, std::int64_t offset) const
+{
+    auto* bytes = static_cast<unsigned char*>(buffer);
+    std::size_t done = 0;
+    while (fd_ >= 0 && done < length) {
+        const ssize_t got = ::pread(fd_, bytes + done, length - done, offset + static_cast<std::int64_t>(done));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            break;
+        done += static_cast<std::size_t>(got);
+    }
+    return done;
+}
+
+}  // namespace qx

@@ -1,0 +1,90 @@
+// Reading the content of collected files: opened by name inside their folder,
+// with the folders of the files read last kept open, so that the files of
+// one folder cost one path lookup together instead of one each.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace qx {
+
+// A file to read: its name inside an open folder (or a whole path with
+// kCurrentFolder), and the length in bytes of its full path, to which the
+// rule on path length applies.
+struct ContentFileRef {
+    int Folder = -1;
+    const char* Name = "";
+    std::size_t PathLength = 0;
+};
+
+// Stands for "no folder": Name is then a path of its own.
+extern const int kCurrentFolder;
+
+// The folders whose files were read last, open. A folder is opened on the
+// second of its files asked for while it is still among the last ones: a
+// file whose folder is not open is opened by its full path, which costs no
+// more than before, so files scattered over many folders lose nothing and
+// the files of one folder read together gain. One cache per thread.
+class FolderCache {
+public:
+    explicit FolderCache(std::size_t capacity = 16);
+    ~FolderCache();
+    FolderCache(const FolderCache&) = delete;
+    FolderCache& operator=(const FolderCache&) = delete;
+
+    // Where to read the file `name` of `folder` (a path ending in '/'):
+    // by name in the open folder, or by its full path. A full path of
+    // `maxPath` bytes or more gives a reference that opens nothing. The
+    // reference is valid until the next call. `folder` is recognised by
+    // its address first: callers pass the same string object for every
+    // file of a folder.
+    ContentFileRef File(const std::string& folder, const std::string& name, std::size_t maxPath);
+
+    // A descriptor of `folder`, opened now if need be; -1 when it cannot be
+    // opened. Valid until `capacity` other folders have been asked for.
+    int Open(const std::string& folder);
+
+private:
+    struct Entry {
+        const std::string* Key = nullptr;
+        std::string Path;
+        int Fd = -1;  // -1: seen once, not opened
+        std::uint64_t LastUse = 0;
+    };
+    Entry* Find(const std::string& folder);
+    Entry& Take(const std::string& folder);
+    std::vector<Entry> entries_;
+    std::size_t capacity_;
+    std::uint64_t uses_ = 0;
+    std::string fullPath_;
+};
+// An open file; closes itself.
+class ContentFile {
+public:
+    // Opens a regular file for reading. Refuses a full path of `maxPath`
+    // bytes or more without opening anything; never follows a link in the
+    // last component and never blocks (a FIFO that slipped in would hang
+    // the search); anything but a regular file is refused after the open.
+    ContentFile(const ContentFileRef& ref, std::size_t maxPath);
+    ~ContentFile();
+    ContentFile(const ContentFile&) = delete;
+    ContentFile& operator=(const ContentFile&) = delete;
+
+    bool IsOpen() const { return fd_ >= 0; }
+    std::int64_t Size() const { return size_; }  // as the open file reports it
+    // Tells the system the file is read from start to end.
+    void ExpectSequentialReads() const;
+    // Exactly `length` bytes at `offset`; a short read (the file shrank) fails.
+    bool ReadExactly(void* buffer, std::size_t length, std::int64_t offset) const;
+    // Up to `length` bytes at `offset`: fewer only at the end of the file or
+    // on an error.
+    std::size_t ReadUpTo(void* buffer, std::size_t length, std::int64_t offset) const;
+
+private:
+    int fd_ = -1;
+    std::int64_t size_ = 0;
+};
+
+}  // namespace qx
