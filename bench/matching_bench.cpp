@@ -29,8 +29,8 @@ void Collect(qx::FileTable& table, const std::string& folder)
     }
     ::closedir(dir);
     std::sort(names.begin(), names.end());
-    table.Folders.push_back(folder);
-    const std::string* path = &table.Folders.back();
+    table.Folders.push_back(qx::FolderRecord{folder});
+    const qx::FolderRecord* path = &table.Folders.back();
     for (const std::string& name : names) {
         struct stat st{};
         if (::lstat((folder + name).c_str(), &st) != 0)
@@ -40,7 +40,7 @@ void Collect(qx::FileTable& table, const std::string& folder)
         } else if (S_ISREG(st.st_mode) && st.st_size < (std::int64_t{1} << 31)) {
             qx::TFileInfos f;
             f.Name = name;
-            f.Path = path;
+            f.Folder = path;
             f.Size = static_cast<std::int32_t>(st.st_size);
             f.Time = static_cast<std::uint32_t>(st.st_mtime);
             table.Files.push_back(std::move(f));
@@ -63,7 +63,7 @@ void BM_FindDuplicatesTree(benchmark::State& state)
     std::vector<std::size_t> folderOf;
     for (const qx::TFileInfos& file : pristine.Files) {
         std::size_t d = 0;
-        while (&pristine.Folders[d] != file.Path)
+        while (&pristine.Folders[d] != file.Folder)
             ++d;
         folderOf.push_back(d);
     }
@@ -75,7 +75,7 @@ void BM_FindDuplicatesTree(benchmark::State& state)
         table.Files = pristine.Files;
         // Re-point each file at the copy of its folder.
         for (std::size_t k = 0; k < table.Files.size(); ++k)
-            table.Files[k].Path = &table.Folders[folderOf[k]];
+            table.Files[k].Folder = &table.Folders[folderOf[k]];
         struct CountingHost : qx::SearchHost {
             std::size_t Rows = 0;
             void AppendRow(qx::ResultRow&&) override { ++Rows; }
@@ -112,12 +112,12 @@ void BM_FindDuplicatesKeys(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         qx::FileTable table;
-        table.Folders.push_back("/bench/");
+        table.Folders.push_back(qx::FolderRecord{"/bench/"});
         std::uint64_t seed = 12345;
         for (std::size_t k = 0; k < count; ++k) {
             seed = seed * 6364136223846793005ull + 1442695040888963407ull;
             qx::TFileInfos f;
-            f.Path = &table.Folders.back();
+            f.Folder = &table.Folders.back();
             f.Name = "name" + std::to_string((seed >> 20) % 5000) + ".TXT";
             f.Size = static_cast<std::int32_t>((seed >> 33) % 65536);
             f.Time = static_cast<std::uint32_t>((seed >> 40) % 1000);

@@ -6,7 +6,7 @@ namespace qx {
 
 ContentFileRef ContentRefOf(const TFileInfos& file, FolderCache& folders)
 {
-    return folders.File(*file.Path, file.Name, kMaxContentPath);
+    return folders.File(file.Path(), file.Name, kMaxContentPath);
 }
 
 bool FileContentReader::Sample(const TFileInfos& file, std::uint32_t& sample)

@@ -30,10 +30,19 @@ using CompareCriteriaSet = std::uint8_t;
 // kept until the next one (sorting and export read it).
 extern CompareCriteriaSet CompareCriteria;
 
+// One folder that files were collected from, shared by its files: its path
+// and its identity as the walk saw it, so that a later delete or move can
+// tell it still acts in that same folder. Kept once per folder, not per file.
+struct FolderRecord {
+    std::string Path;                 // ends in '/'
+    std::uint64_t Dev = 0;
+    std::uint64_t Ino = 0;
+};
+
 // One collected file.
 struct TFileInfos {
     std::string Name;                 // name without folder, as enumerated
-    const std::string* Path = nullptr;  // folder ending in '/', shared by the folder's files
+    const FolderRecord* Folder = nullptr;  // the folder the walk found it in
     std::int64_t Size = 0;            // bytes; files of any size are collected
     std::uint32_t Time = 0;           // DOS date-time stamp of the local modification time
     std::uint32_t CRC = 0;            // valid while fiCRCKnown
@@ -45,10 +54,9 @@ struct TFileInfos {
     std::uint64_t Dev = 0;
     std::uint64_t Ino = 0;
     std::int64_t MtimeNs = 0;         // modification time, ns since the epoch (UTC)
-    std::uint64_t FolderDev = 0;      // the folder the walk found it in
-    std::uint64_t FolderIno = 0;
 
-    std::string FullPath() const { return *Path + Name; }
+    const std::string& Path() const { return Folder->Path; }
+    std::string FullPath() const { return Folder->Path + Name; }
 };
 
 // A growing array in fixed chunks of 16,384 records. Growing never moves or
@@ -138,7 +146,7 @@ using FileVector = ChunkedVector<TFileInfos>;
 // The table one search fills. Folder strings live in a deque, whose elements
 // never move, so a file can point at its folder's string.
 struct FileTable {
-    std::deque<std::string> Folders;
+    std::deque<FolderRecord> Folders;
     FileVector Files;
 
     std::size_t FileCount() const { return Files.size(); }

@@ -501,7 +501,7 @@ private:
         file.State |= fiListed;
         ResultRow row;
         row.Name = file.Name;
-        row.Folder = *file.Path;
+        row.Folder = file.Path();
         row.Size = file.Size;
         row.DateText = DosTimeText(file.Time);
         if (options_.ShowCrc)
@@ -511,8 +511,8 @@ private:
         row.Dev = file.Dev;
         row.Ino = file.Ino;
         row.MtimeNs = file.MtimeNs;
-        row.FolderDev = file.FolderDev;
-        row.FolderIno = file.FolderIno;
+        row.FolderDev = file.Folder->Dev;
+        row.FolderIno = file.Folder->Ino;
         host_.AppendRow(std::move(row));
         host_.ProcessMessages();
     }

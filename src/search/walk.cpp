@@ -349,7 +349,7 @@ private:
         });
         if (AbortFlag.load(std::memory_order_relaxed))
             return;
-        const std::string* shared = nullptr;  // the folder's string in the table, once needed
+        const FolderRecord* shared = nullptr;  // the folder's record in the table, once needed
         for (DirEntry& e : entries) {
             if (AbortFlag.load(std::memory_order_relaxed))
                 return;
@@ -376,20 +376,21 @@ private:
             if (AlreadyCollected(e, levels_.back()))
                 continue;
             if (!shared) {
-                table_.Folders.push_back(folder);
+                const Level& level = levels_.back();
+                table_.Folders.push_back(FolderRecord{folder, level.Dev, level.Ino});
                 shared = &table_.Folders.back();
             }
-            Append(e, shared, levels_.back());
+            Append(e, shared);
         }
     }
 
-    void Append(DirEntry& e, const std::string* folder, const Level& level)
+    void Append(DirEntry& e, const FolderRecord* folder)
     {
         // The table grows a chunk of 16,384 records at a time without moving
         // the records already there.
         TFileInfos& f = table_.Files.emplace_back();
         f.Name = std::move(e.Name);
-        f.Path = folder;
+        f.Folder = folder;
         f.Size = e.Size;
         // From the seconds: the nanosecond count wraps around after 2262,
         // which would give a file of the year 2300 the stamp of 1980.
@@ -397,8 +398,6 @@ private:
         f.Dev = e.Dev;
         f.Ino = e.Ino;
         f.MtimeNs = e.MtimeNs;
-        f.FolderDev = level.Dev;
-        f.FolderIno = level.Ino;
     }
 
     const WalkOptions& options_;

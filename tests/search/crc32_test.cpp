@@ -101,7 +101,8 @@ TEST(FileCRC32, PathOf260BytesIsNeverOpened)
     FileContentReader reader;
     for (std::size_t length : {nameLength, nameLength + 1}) {
         TFileInfos file;
-        file.Path = &folder;
+        const FolderRecord record{folder};
+        file.Folder = &record;
         file.Name = std::string(length, 'f');
         const bool readable = folder.size() + length < 260;
         EXPECT_EQ(reader.Sample(file, sample), readable) << length;

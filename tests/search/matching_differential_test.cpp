@@ -104,7 +104,7 @@ private:
         f_[k].State |= fiListed;
         ResultRow row;
         row.Name = f_[k].Name;
-        row.Folder = *f_[k].Path;
+        row.Folder = f_[k].Path();
         row.Size = f_[k].Size;
         row.DateText = DosTimeText(f_[k].Time);
         if (o_.ShowCrc) {
@@ -116,8 +116,8 @@ private:
         row.Dev = f_[k].Dev;
         row.Ino = f_[k].Ino;
         row.MtimeNs = f_[k].MtimeNs;
-        row.FolderDev = f_[k].FolderDev;
-        row.FolderIno = f_[k].FolderIno;
+        row.FolderDev = f_[k].Folder->Dev;
+        row.FolderIno = f_[k].Folder->Ino;
         host_.AppendRow(std::move(row));
         host_.ProcessMessages();
     }
@@ -153,7 +153,7 @@ Scenario RandomScenario(std::mt19937& rng, const Shape& shape = kSmall)
     auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
     Scenario s;
     for (const char* folder : kFolders)
-        s.Table.Folders.push_back(folder);
+        s.Table.Folders.push_back(FolderRecord{folder});
     const int count = !shape.LongRuns && pick(4) == 0 ? pick(4)
                                                       : shape.MinCount + pick(shape.MaxCount - shape.MinCount + 1);
     const int distinctSizes = 1 + pick(shape.MaxSizes);
@@ -165,7 +165,7 @@ Scenario RandomScenario(std::mt19937& rng, const Shape& shape = kSmall)
         // A numbered prefix keeps full paths unique; the name criterion compares
         // the name without it, so the numbers go into the folder instead.
         const int folder = pick(3);
-        f.Path = &s.Table.Folders[static_cast<std::size_t>(folder)];
+        f.Folder = &s.Table.Folders[static_cast<std::size_t>(folder)];
         f.Name = kNames[pick(8)];
         f.Size = pick(distinctSizes) * 20;
         f.Time = 0x5A000000u + static_cast<std::uint32_t>(pick(2));
@@ -173,8 +173,8 @@ Scenario RandomScenario(std::mt19937& rng, const Shape& shape = kSmall)
         f.Ino = 100 + static_cast<std::uint64_t>(k);
         f.MtimeNs = 1000 * k;
         // Unique paths: the same name in the same folder would be one file.
-        s.Table.Folders.push_back(*f.Path + "f" + std::to_string(k) + "/");
-        f.Path = &s.Table.Folders.back();
+        s.Table.Folders.push_back(FolderRecord{f.Path() + "f" + std::to_string(k) + "/"});
+        f.Folder = &s.Table.Folders.back();
         test::FakeContent c;
         const int content = pick(distinctContents);
         c.Sample = static_cast<std::uint32_t>(content / sampleDivisor);  // samples agree more often than checksums
@@ -208,8 +208,8 @@ Outcome RunOnce(const Scenario& scenario, const MatchOptions& options, int abort
     for (const TFileInfos& original : scenario.Table.Files) {
         TFileInfos f = original;
         for (std::size_t k = 0; k < scenario.Table.Folders.size(); ++k)
-            if (original.Path == &scenario.Table.Folders[k])
-                f.Path = &table.Folders[k];
+            if (original.Folder == &scenario.Table.Folders[k])
+                f.Folder = &table.Folders[k];
         table.Files.push_back(std::move(f));
     }
     test::EventLog log;

@@ -31,14 +31,15 @@ FileTable MakeTable(const std::vector<FileSpec>& specs)
 {
     FileTable table;
     for (const FileSpec& s : specs) {
-        auto folder = std::find(table.Folders.begin(), table.Folders.end(), s.Folder);
+        auto folder = std::find_if(table.Folders.begin(), table.Folders.end(),
+                                   [&s](const FolderRecord& f) { return f.Path == s.Folder; });
         if (folder == table.Folders.end()) {
-            table.Folders.push_back(s.Folder);
+            table.Folders.push_back(FolderRecord{s.Folder});
             folder = table.Folders.end() - 1;
         }
         TFileInfos f;
         f.Name = s.Name;
-        f.Path = &*folder;
+        f.Folder = &*folder;
         f.Size = s.Size;
         f.Time = s.Time;
         table.Files.push_back(std::move(f));
@@ -224,8 +225,8 @@ TEST(FindDuplicates, RowCarriesTheRecordsValues)
     table.Files[0].Dev = 3;
     table.Files[0].Ino = 44;
     table.Files[0].MtimeNs = 555;
-    table.Files[0].FolderDev = 6;
-    table.Files[0].FolderIno = 77;
+    table.Folders[0].Dev = 6;
+    table.Folders[0].Ino = 77;
     test::EventLog log;
     test::LoggingHost host(log);
     FindDuplicates(table, MatchOptions{ccSize | ccDate, true, false}, host, nullptr);

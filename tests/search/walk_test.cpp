@@ -397,9 +397,9 @@ TEST_F(WalkTest, RecordsShareTheirFolderAndCarryTheFileIdentity)
     const TFileInfos& a = table.Files[0];
     const TFileInfos& b = table.Files[1];
     const TFileInfos& c = table.Files[2];
-    EXPECT_EQ(a.Path, b.Path);  // one string per folder
-    EXPECT_EQ(*a.Path, tree.Root() + "r/");
-    EXPECT_EQ(*c.Path, tree.Root() + "r/s/");
+    EXPECT_EQ(a.Folder, b.Folder);  // one record per folder
+    EXPECT_EQ(a.Path(), tree.Root() + "r/");
+    EXPECT_EQ(c.Path(), tree.Root() + "r/s/");
     EXPECT_EQ(table.Folders.size(), 2u);
     EXPECT_EQ(a.Name, "a");
     EXPECT_EQ(a.Size, 3);
@@ -413,10 +413,10 @@ TEST_F(WalkTest, RecordsShareTheirFolderAndCarryTheFileIdentity)
     EXPECT_EQ(c.Ino, st.st_ino);
     // And the folder each was found in, which delete and move check again.
     ASSERT_EQ(::stat((tree.Root() + "r/s").c_str(), &st), 0);
-    EXPECT_EQ(c.FolderDev, st.st_dev);
-    EXPECT_EQ(c.FolderIno, st.st_ino);
+    EXPECT_EQ(c.Folder->Dev, st.st_dev);
+    EXPECT_EQ(c.Folder->Ino, st.st_ino);
     ASSERT_EQ(::stat((tree.Root() + "r").c_str(), &st), 0);
-    EXPECT_EQ(a.FolderIno, st.st_ino);
+    EXPECT_EQ(a.Folder->Ino, st.st_ino);
     EXPECT_EQ(a.State, 0);
     EXPECT_EQ(a.CRC, 0u);
     EXPECT_EQ(table.Files.capacity(), table.Files.size());  // trimmed
