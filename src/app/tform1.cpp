@@ -92,7 +92,8 @@ void TForm1::FormCreate()
     const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, ListView1);
     ListView1->header()->resizeSection(1, ListView1->header()->sectionSize(1) - scrollBar);
 
-    // 14. The command line (-page N, -uninstall).  -- scanning the command line goes here --
+    // 14. The command line (-page N, -uninstall).
+    ScanCommandLine();
 }
 
 void TForm1::SetFormState(bool busy)

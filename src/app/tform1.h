@@ -31,6 +31,8 @@
 namespace qx {
 
 class FileOps;
+class LinkChannel;
+class LinkServer;
 class WindowSearchHost;
 
 // Watches a search from the inside: tests use it to act (press Cancel, raise
@@ -118,6 +120,19 @@ public:
     // The file operations the two use; tests put failing ones in (null: the
     // real file system).
     static void SetFileOps(FileOps* ops);
+
+    // ---- Command line, install record and uninstall ----
+    // (defined in tform1_uninstall.cpp)
+    // Scans the program's own command line, or the given one.
+    void ScanCommandLine();
+    void ScanCommandLine(const std::string& line);
+    void RunUninstaller();
+    // Deletes the settings and the installation record, with no question.
+    void DeleteRegistrySettings();
+    void ButtonDelRegClick();
+    // The link the uninstall program talks to; null until an uninstall has
+    // started it.
+    LinkServer* UninstallerLink() const { return uninstallerLink_; }
 
     // ---- Controls ----
     // Status area
@@ -217,6 +232,9 @@ private:
     // colour when ticked, disabled and button-face colour otherwise).
     void ApplySizeLimitControls();
 
+    // The main window's answer to the uninstall program's request.
+    void UninstRequest(LinkChannel& stub);
+
     // Result list glue.
     void ClearResultRows();
     void AppendResultRows(std::vector<ResultRow>&& rows);
@@ -236,6 +254,7 @@ private:
     StatusGeometry geometry_;
     SearchObserver* observer_ = nullptr;
     WindowSearchHost* activeHost_ = nullptr;  // the running search's host, if any
+    LinkServer* uninstallerLink_ = nullptr;   // a child object of the window
 };
 
 }  // namespace qx
