@@ -89,9 +89,12 @@ void BM_MarkingInView(benchmark::State& state)
     QCoreApplication::processEvents();
     for (auto _ : state) {
         state.PauseTiming();
-        qx::UncheckAllEntries(view.MutableList());
-        if (command == qx::MarkingCommand::UncheckSelected)
-            qx::CheckAllEntries(view.MutableList());
+        {
+            qx::ResultListModel::Edit edit(view.Model());
+            qx::UncheckAllEntries(edit.List());
+            if (command == qx::MarkingCommand::UncheckSelected)
+                qx::CheckAllEntries(edit.List());
+        }
         state.ResumeTiming();
         view.RunMarking(command);
         QCoreApplication::processEvents();

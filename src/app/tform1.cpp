@@ -76,7 +76,8 @@ void TForm1::FormCreate()
     const QColor window = WindowColour();
     InitAltGroupColor(window.red(), window.green(), window.blue());
 
-    // 2. Link labels: the hand cursor.  -- link label set-up goes here --
+    // 2. Link labels: the hand cursor.
+    InstallHandCursor();
 
     // 3.-11. Settings: load the options from the registry, migrate older
     //    values, add the default exclude masks on a first start, repair the
@@ -133,7 +134,7 @@ void TForm1::SetFormState(bool busy)
     if (ResultRowCount() == 0) {
         LabelStatus->setText(QString::fromUtf8("状态:空闲"));
     } else {
-        ListView1->MutableList().RecountChecked();
+        ListView1->Model().RecountChecked();
         ListView1->ShowCheckedSummary();
     }
     Animate1->SetClip(Animation::None);
@@ -163,10 +164,15 @@ void TForm1::ApplySizeLimitControls()
 
 void TForm1::PageControl1Change()
 {
-    if (PageControl1->currentWidget() != TabSheetHelp)
+    // The help page loads its text the first time it shows, under the busy
+    // cursor, which comes back also when loading fails.
+    if (PageControl1->currentWidget() != TabSheetHelp || REHelp->LineCount() > 0)
         return;
-    // -- help page: the first time it shows, load the help text (busy cursor
-    //    while loading, restored also when loading fails) --
+    QApplication::setOverrideCursor(Qt::BusyCursor);
+    struct RestoreCursor {
+        ~RestoreCursor() { QApplication::restoreOverrideCursor(); }
+    } restore;
+    LoadHelp();
 }
 
 void TForm1::resizeEvent(QResizeEvent* event)
@@ -205,7 +211,7 @@ void TForm1::AppendResultRows(std::vector<ResultRow>&& rows)
 
 void TForm1::ResetCheckedTotals()
 {
-    ListView1->MutableList().ResetCheckedCounters();
+    ListView1->Model().ResetCheckedCounters();
 }
 
 }  // namespace qx

@@ -25,6 +25,8 @@
 #include "controls/animation.h"
 #include "controls/hint_check_list_box.h"
 #include "controls/result_list_view.h"
+#include "controls/rich_edit_url.h"
+#include "controls/url_label.h"
 #include "results/result_row.h"
 #include "search/file_table.h"
 
@@ -121,6 +123,25 @@ public:
     // real file system).
     static void SetFileOps(FileOps* ops);
 
+    // ---- Help and About pages ----
+    // (defined in tform1_help.cpp and tform1_about.cpp)
+    // Loads the help document into REHelp: "qx-help.rtf" beside the program
+    // if it is there, else the built-in one; an error page when that fails.
+    void LoadHelp();
+    void REHelpURLClick(const QString& url);
+    void TabSheetAboutResize();
+    void PBAboutBgPaint(QPainter& painter, const QRect& clip);
+    // The folder searched for "qx-help.rtf" (with its trailing "/"); empty
+    // restores the program's own folder.
+    static void SetHelpFolder(const std::string& folder);
+    static std::string HelpFilePath();
+    // Turns the help bytes into a document; tests put a failing one in
+    // (null restores the RTF reader).
+    using HelpReader = std::function<RtfDocument(std::string_view bytes)>;
+    static void SetHelpReader(HelpReader reader);
+    static constexpr int kAboutPictureWidth = 688;
+    static constexpr int kAboutPictureHeight = 302;
+
     // ---- Command line, install record and uninstall ----
     // (defined in tform1_uninstall.cpp)
     // Scans the program's own command line, or the given one.
@@ -207,18 +228,33 @@ public:
     QCheckBox* CheckBoxSaveReg = nullptr;
     QPushButton* ButtonDelReg = nullptr;
 
+    // Help page
+    TRichEditURL* REHelp = nullptr;
+
+    // About page
+    QWidget* PBAboutBg = nullptr;
+    QLabel* ImageAbout = nullptr;
+    QLabel* LabelVersion = nullptr;
+    QLabel* LabelCopyright = nullptr;
+    TUrlLabel* UrlLabelMail = nullptr;
+    TUrlLabel* UrlLabelSite = nullptr;
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
     friend class WindowSearchHost;
+    friend class WindowSearchFrontEnd;
 
     // Building the window (tform1_layout.cpp).
     void CreateControls();
     void CreateStatusArea();
     void CreateResultsPage();
     void CreateOptionsPage();
+    void CreateHelpPage();
+    void CreateAboutPage();
+    void ShowHelpError(const QString& message);
     void SetTabOrders();
     // Places a control at its design rectangle and remembers how it follows
     // the window: `stretch` keeps both side distances, `bottom` keeps the

@@ -40,10 +40,11 @@ QString Utf8(std::string_view text)
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-// The window as the delete and move procedures see it.
+// The window as the delete and move procedures see it; they work on the
+// rows lent out by `edit`.
 class WindowFileOpsUi final : public FileOpsUi {
 public:
-    explicit WindowFileOpsUi(TForm1& form) : form_(form) { sincePaint_.start(); }
+    WindowFileOpsUi(TForm1& form, ResultListModel::Edit& edit) : form_(form), edit_(edit) { sincePaint_.start(); }
     ~WindowFileOpsUi() override
     {
         while (busyCursors_-- > 0)
@@ -94,15 +95,13 @@ public:
         updatesOn_ = true;
         form_.ListView1->viewport()->update();
     }
-    void RemoveRows(ResultList& list, std::vector<std::size_t> indices) override
+    // The list is the edit's; removing through the edit tells the view at
+    // once, so that a box shown afterwards sits over the true list.
+    void RemoveRows(ResultList& /*list*/, std::vector<std::size_t> indices) override
     {
-        // The view's model owns the list; removing through it tells the view.
-        if (&list == &form_.ListView1->MutableList())
-            form_.ListView1->Model().RemoveRows(std::move(indices));
-        else
-            list.RemoveRows(std::move(indices));
+        edit_.RemoveRows(std::move(indices));
     }
-    void RowsRecoloured() override { form_.ListView1->Model().AllRowsChanged(); }
+    void RowsRecoloured() override { edit_.AllRowsChanged(); }
     std::optional<std::string> ChooseDestination() override
     {
         std::string folder;
@@ -143,6 +142,7 @@ private:
     }
 
     TForm1& form_;
+    ResultListModel::Edit& edit_;
     QElapsedTimer sincePaint_;
     int busyCursors_ = 0;
     bool updatesOn_ = true;
@@ -163,14 +163,16 @@ void TForm1::WireFileOperations()
 
 void TForm1::ButtonDeleteClick()
 {
-    WindowFileOpsUi ui(*this);
-    DeleteCheckedFiles(ListView1->MutableList(), ui, WindowFileOps(), GetSystemFolders());
+    ResultListModel::Edit edit(ListView1->Model());
+    WindowFileOpsUi ui(*this, edit);
+    DeleteCheckedFiles(edit.List(), ui, WindowFileOps(), GetSystemFolders());
 }
 
 void TForm1::ButtonMoveClick()
 {
-    WindowFileOpsUi ui(*this);
-    MoveCommand(ListView1->MutableList(), ui, WindowFileOps(), GetSystemFolders());
+    ResultListModel::Edit edit(ListView1->Model());
+    WindowFileOpsUi ui(*this, edit);
+    MoveCommand(edit.List(), ui, WindowFileOps(), GetSystemFolders());
 }
 
 }  // namespace qx

@@ -130,6 +130,8 @@ void TForm1::CreateControls()
     CreateStatusArea();
     CreateResultsPage();
     CreateOptionsPage();
+    CreateHelpPage();
+    CreateAboutPage();
     SetTabOrders();
 }
 

@@ -1,38 +1,18 @@
-// Find and Cancel: the checks before a search, the two phases driven
-// through the window's search host, and the outcome messages.
+// Find and Cancel: Find reads the options from the controls and hands them
+// to the search run; Cancel raises the abort flag.
 #include <QFile>
-#include <QGuiApplication>
 
+#include "app/search_front_window.h"
 #include "app/search_host_window.h"
 #include "app/tform1.h"
 #include "controls/message_service.h"
 #include "search/abort_flag.h"
-#include "search/mask.h"
-#include "search/matching.h"
 #include "search/run_checks.h"
-#include "search/walk.h"
+#include "search/search_run.h"
 
 namespace qx {
 
 namespace {
-
-// The application-starting cursor (arrow with a small hourglass) for as
-// long as the object lives or until Release().
-class BusyCursor {
-public:
-    BusyCursor() { QGuiApplication::setOverrideCursor(Qt::BusyCursor); }
-    ~BusyCursor() { Release(); }
-    void Release()
-    {
-        if (active_) {
-            QGuiApplication::restoreOverrideCursor();
-            active_ = false;
-        }
-    }
-
-private:
-    bool active_ = true;
-};
 
 std::string ToLocal8Bit(const QString& text)
 {
@@ -64,72 +44,13 @@ std::vector<std::string> CheckedMasks(const THintCheckListBox& list)
 
 void TForm1::ButtonRunClick()
 {
-    // 1. At least one criterion.
-    if (!CheckBoxName->isChecked() && !CheckBoxSize->isChecked() && !CheckBoxDate->isChecked() &&
-        !CheckBoxCRC->isChecked()) {
-        PageControl1->setCurrentWidget(TabSheetOptions);
-        CheckBoxName->setFocus();
-        QXMessageOut(kMsgNoCriterion, MsgKind::Warning);
-        return;
-    }
-
-    // 2. A checksum without the size is a poor test; offer to add the size.
-    if (CheckBoxCRC->isChecked() && !CheckBoxSize->isChecked()) {
-        PageControl1->setCurrentWidget(TabSheetOptions);
-        CheckBoxSize->setFocus();
-        const int answer = QXMessageOutFlags(kMsgCrcWithoutSize, MB_ICONQUESTION | MB_YESNOCANCEL);
-        if (answer == IDCANCEL)
-            return;
-        if (answer == IDYES)
-            CheckBoxSize->setChecked(true);
-    }
-
-    // 3. Nothing to search: offer to add a folder, but do not search now.
-    if (CLBoxFo->count() == 0) {
-        PageControl1->setCurrentWidget(TabSheetOptions);
-        ButtonAddFo->setFocus();
-        if (QXMessageOut(kMsgEmptyFolderList, MsgKind::Question) == IDYES)
-            ButtonAddFoClick();
-        return;
-    }
-
-    // 4.-5. Every folder must exist, and no recursive folder may contain
-    // another entry (it would be scanned twice).
-    BusyCursor cursor;
-    const std::vector<FolderItem> folders = FolderItems(*CLBoxFo);
-    const std::vector<FolderProblem> problems = CheckFolderList(folders, IsExistingDirectory);
-    for (const FolderProblem& problem : problems)
-        QXMessageOut(problem.Message, MsgKind::Error);
-    if (!problems.empty()) {
-        PageControl1->setCurrentWidget(TabSheetOptions);
-        ButtonAddFo->setFocus();
-        cursor.Release();
-        return;
-    }
-
-    // 6. Start.
-    PageControl1->setCurrentWidget(TabSheetQuorvix);
-    ClearResultRows();
-    SetFormState(true);
-    // -- sorting: no column sorted (SortState = 7) --
-    CompareCriteria = CriteriaFrom(CheckBoxName->isChecked(), CheckBoxSize->isChecked(), CheckBoxDate->isChecked(),
-                                   CheckBoxCRC->isChecked());
-
-    // 7. Measure the status line once for the whole run.
-    geometry_ = ComputeStatusGeometry(
-        [this](std::string_view t) {
-            return LabelStatus->fontMetrics().horizontalAdvance(
-                QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size())));
-        },
-        LabelStatus->TabWidth());
-    cursor.Release();
-
-    WindowSearchHost host(*this);
-    FileTable table;
-
-    // 8. Walk.
-    WalkOptions walk;
-    walk.Folders = folders;
+    SearchRequest request;
+    request.Name = CheckBoxName->isChecked();
+    request.Size = CheckBoxSize->isChecked();
+    request.Date = CheckBoxDate->isChecked();
+    request.Crc = CheckBoxCRC->isChecked();
+    WalkOptions& walk = request.Walk;
+    walk.Folders = FolderItems(*CLBoxFo);
     walk.SkipHidden = CheckBoxHidden->isChecked();
     walk.SkipSystem = CheckBoxSystem->isChecked();
     walk.LimitSize = CheckBoxLimitSize->isChecked();
@@ -139,44 +60,9 @@ void TForm1::ButtonRunClick()
     walk.IncludeMasks = CheckedMasks(*CLBoxLiMa);
     walk.ExcludeMasks = CheckedMasks(*CLBoxExMa);
     walk.DetailedStatus = !CheckBoxStatus->isChecked();
-    try {
-        BuildFileList(walk, table, host);
-    } catch (const EMaskException& e) {
-        // A mask that does not compile (say, one stored by hand) must not
-        // leave the window busy: report it and end the run as cancelled.
-        table.Clear();
-        QXMessageOutFmt(MsgKind::Error, "'%s' is an invalid mask at (%d)", e.Mask().c_str(), e.Position());
-        AbortFlag = true;
-    }
 
-    // 9. Compare, unless cancelled or there is too little to compare.
-    if (!AbortFlag) {
-        if (std::optional<std::string> tooFew = TooFewFilesMessage(table.FileCount())) {
-            host.Flush();
-            QXMessageOut(*tooFew, MsgKind::Information);
-            AbortFlag = true;
-        } else {
-            Animate1->SetClip(Animation::FindFile);
-            MatchOptions match;
-            match.Criteria = CompareCriteria;
-            match.DetailedStatus = walk.DetailedStatus;
-            match.ShowCrc = CheckBoxCRC->isChecked();
-            FindDuplicates(table, match, host);
-        }
-    }
-    host.Flush();
-
-    // 10. The table belongs to this run only.
-    table.Clear();
-
-    // 11.-12.
-    SetFormState(false);
-    PageControl1->setCurrentWidget(TabSheetQuorvix);
-    ResetCheckedTotals();
-
-    // 13.
-    if (ResultRowCount() == 0 && !AbortFlag)
-        QXMessageOut(kMsgNoDuplicates, MsgKind::Information);
+    WindowSearchFrontEnd front(*this);
+    RunSearch(std::move(request), front, front.Host());
 }
 
 void TForm1::ButtonCancelClick()

@@ -1,7 +1,6 @@
-// quorvix-find: the duplicate search of Quorvix on the command line. It makes
-// the window's checks, runs the same walk and comparison, and prints the
+// quorvix-find: the duplicate search of Quorvix on the command line. It runs
+// the window's search (the same checks, walk and comparison) and prints the
 // result list as the window would export it.
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <clocale>
@@ -16,13 +15,9 @@
 #include "cli/cli_host.h"
 #include "cli/cli_options.h"
 #include "cli/folder_path.h"
-#include "platform/format_text.h"
 #include "search/abort_flag.h"
-#include "search/file_table.h"
-#include "search/mask.h"
-#include "search/matching.h"
 #include "search/run_checks.h"
-#include "search/walk.h"
+#include "search/search_run.h"
 
 namespace {
 
@@ -77,84 +72,59 @@ void InstallStopHandlers()
     sigaction(SIGTERM, &action, nullptr);
 }
 
-// The checked masks must compile before anything is walked; the message
-// names the mask and where in it the fault lies.
-bool MasksValid(const std::vector<std::string>& masks, const char* option)
-{
-    for (const std::string& mask : masks) {
-        try {
-            qx::TMask compiled(mask);
-        } catch (const qx::EMaskException& e) {
-            Tell(qx::InvalidMaskText(mask));
-            std::cerr << "quorvix-find: " << option << " \"" << mask << "\": the fault is at position "
-                      << e.Position() << ".\n" << std::flush;
-            return false;
-        }
+// The command line's side of the search run: messages go to standard error,
+// nobody answers questions, and the closing message waits until the result
+// lines are out and the status line is gone.
+class CliFrontEnd final : public qx::SearchFrontEnd {
+public:
+    CliFrontEnd() : host_(STDOUT_FILENO, STDERR_FILENO) {}
+
+    qx::cli::CliHost& Host() { return host_; }
+    bool Written() const { return written_; }
+    const std::optional<std::string>& ClosingMessage() const { return closing_; }
+
+    void NoCriterion(std::string_view text) override { Tell(text); }
+    // Nobody can answer the window's question here, so the search goes on
+    // as after "No".
+    qx::CrcAnswer AskCrcWithoutSize(std::string_view text) override
+    {
+        Tell(text);
+        Tell("quorvix-find: going on without a size comparison (add --size to include one).");
+        return qx::CrcAnswer::WithoutSize;
     }
-    return true;
-}
-
-bool ReportProblems(const std::vector<qx::FolderProblem>& problems)
-{
-    for (const qx::FolderProblem& problem : problems)
-        Tell(problem.Message);
-    return problems.empty();
-}
-
-// The window's folder checks, and two more that the window gets from its
-// folder list editing or does not need: a folder named twice, and a folder
-// that reaches into another through a symbolic link. Both would let the walk
-// collect the same file twice, and a file listed as its own duplicate is one
-// that a clean-up would delete for good.
-bool FoldersAcceptable(const std::vector<qx::FolderItem>& folders)
-{
-    if (!ReportProblems(qx::CheckFolderList(folders, qx::IsExistingDirectory)))
-        return false;
-
-    std::vector<struct stat> ids(folders.size());
-    for (std::size_t i = 0; i < folders.size(); ++i)
-        ::stat(folders[i].Path.c_str(), &ids[i]);
-    for (std::size_t j = 1; j < folders.size(); ++j) {
-        for (std::size_t i = 0; i < j; ++i) {
-            if (ids[i].st_dev == ids[j].st_dev && ids[i].st_ino == ids[j].st_ino) {
-                Tell(qx::FormatText(qx::kFmtFolderAlreadyListed, folders[j].Path.c_str()));
-                return false;
-            }
-        }
+    void EmptyFolderList(std::string_view text) override { Tell(text); }
+    void FolderProblems(const std::vector<std::string>& texts) override
+    {
+        for (const std::string& text : texts)
+            Tell(text);
+    }
+    void InvalidMask(const qx::InvalidMaskReport& report) override
+    {
+        Tell(report.Text);
+        std::cerr << "quorvix-find: " << (report.List == qx::MaskListKind::Include ? "--include" : "--exclude")
+                  << " \"" << report.Mask << "\": the fault is at position " << report.Position << ".\n"
+                  << std::flush;
     }
 
-    std::vector<qx::FolderItem> resolved = folders;
-    for (qx::FolderItem& item : resolved) {
-        if (char* real = ::realpath(item.Path.c_str(), nullptr)) {
-            item.Path = real;
-            std::free(real);
-        }
-    }
-    return ReportProblems(qx::CheckFolderList(resolved, qx::IsExistingDirectory));
-}
+    void Starting() override { InstallStopHandlers(); }
+    void Comparing() override { host_.BeginCompare(); }
+    void TooFewFiles(std::string_view text) override { closing_ = std::string(text); }
+    void Finished() override { written_ = host_.Finish(); }
+    std::size_t ListedRowCount() override { return host_.Writer().RowCount(); }
+    void NoDuplicates(std::string_view text) override { closing_ = std::string(text); }
+
+private:
+    qx::cli::CliHost host_;
+    bool written_ = false;
+    std::optional<std::string> closing_;
+};
 
 int Run(const qx::cli::CliOptions& options)
 {
-    // 1. Criteria.
-    const qx::CompareCriteriaSet criteria =
-        qx::CriteriaFrom(options.Name, options.Size, options.Date, options.Crc);
-    if (criteria == 0) {
-        Tell(qx::kMsgNoCriterion);
-        return kExitUsage;
-    }
-    // 2. CRC-32 without size: nobody can answer the window's question here,
-    // so the search goes on as after "No".
-    if (options.Crc && !options.Size) {
-        Tell(qx::kMsgCrcWithoutSize);
-        Tell("quorvix-find: going on without a size comparison (add --size to include one).");
-    }
-    if (!MasksValid(options.IncludeMasks, "--include") || !MasksValid(options.ExcludeMasks, "--exclude"))
-        return kExitUsage;
-
-    // 3. Folders: absolute and normalised first, so that the nesting checks
-    // see one spelling per folder.
+    // Folders absolute and normalised first, so that the nesting checks see
+    // one spelling per folder.
+    qx::SearchRequest request;
     std::optional<std::string> cwd;
-    std::vector<qx::FolderItem> folders;
     for (const qx::cli::FolderArgument& arg : options.Folders) {
         if (arg.Text[0] != '/' && !cwd) {
             cwd = qx::cli::WorkingFolder();
@@ -164,59 +134,35 @@ int Run(const qx::cli::CliOptions& options)
                 return kExitUsage;
             }
         }
-        folders.push_back({qx::cli::NormaliseFolder(arg.Text, cwd.value_or("/")), arg.Recursive});
+        request.Walk.Folders.push_back({qx::cli::NormaliseFolder(arg.Text, cwd.value_or("/")), arg.Recursive});
     }
-    if (!FoldersAcceptable(folders))
+    request.Name = options.Name;
+    request.Size = options.Size;
+    request.Date = options.Date;
+    request.Crc = options.Crc;
+    request.Walk.SkipHidden = options.SkipHidden;
+    request.Walk.SkipSystem = options.SkipSystem;
+    request.Walk.LimitSize = options.LimitSize;
+    request.Walk.LimitOp = options.LimitOp;
+    request.Walk.LimitValue = options.LimitValue;
+    request.Walk.LimitUnit = options.LimitUnit;
+    request.Walk.IncludeMasks = options.IncludeMasks;
+    request.Walk.ExcludeMasks = options.ExcludeMasks;
+
+    CliFrontEnd front;
+    request.Walk.DetailedStatus = front.Host().WantsStatus();
+    if (qx::RunSearch(std::move(request), front, front.Host()) == qx::SearchOutcome::NotStarted)
         return kExitUsage;
 
-    // 4. The run.
-    InstallStopHandlers();
-    qx::AbortFlag.store(false);
-    qx::CompareCriteria = criteria;
-    qx::cli::CliHost host(STDOUT_FILENO, STDERR_FILENO);
-
-    qx::WalkOptions walk;
-    walk.Folders = folders;
-    walk.SkipHidden = options.SkipHidden;
-    walk.SkipSystem = options.SkipSystem;
-    walk.LimitSize = options.LimitSize;
-    walk.LimitOp = options.LimitOp;
-    walk.LimitValue = options.LimitValue;
-    walk.LimitUnit = options.LimitUnit;
-    walk.IncludeMasks = options.IncludeMasks;
-    walk.ExcludeMasks = options.ExcludeMasks;
-    walk.DetailedStatus = host.WantsStatus();
-
-    qx::FileTable table;
-    qx::BuildFileList(walk, table, host);
-
-    std::optional<std::string> tooFew;
-    if (!qx::AbortFlag.load()) {
-        tooFew = qx::TooFewFilesMessage(table.FileCount());
-        if (!tooFew) {
-            qx::MatchOptions match;
-            match.Criteria = criteria;
-            match.DetailedStatus = host.WantsStatus();
-            match.ShowCrc = options.Crc;
-            host.BeginCompare();
-            qx::FindDuplicates(table, match, host);
-        }
-    }
-    const bool written = host.Finish();
-
-    if (!written) {
-        std::cerr << "quorvix-find: cannot write the results: " << std::strerror(host.Writer().Error())
+    if (!front.Written()) {
+        std::cerr << "quorvix-find: cannot write the results: " << std::strerror(front.Host().Writer().Error())
                   << "\n" << std::flush;
         return kExitWriteFailed;
     }
     if (g_stopSignal != 0)
         return kExitStopped;
-    if (tooFew) {
-        Tell(*tooFew);
-        return kExitOk;
-    }
-    if (host.Writer().RowCount() == 0 && !qx::AbortFlag.load())
-        Tell(qx::kMsgNoDuplicates);
+    if (front.ClosingMessage())
+        Tell(*front.ClosingMessage());
     return kExitOk;
 }
 

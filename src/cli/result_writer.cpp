@@ -4,6 +4,8 @@
 
 #include <cerrno>
 
+#include "results/entry_line.h"
+
 namespace qx::cli {
 
 namespace {
@@ -12,37 +14,7 @@ namespace {
 constexpr std::size_t kFlushBytes = 64 * 1024;
 constexpr auto kStaleAfter = std::chrono::milliseconds(200);
 
-void AppendSafe(std::string& out, const std::string& text)
-{
-    for (char c : text) {
-        auto byte = static_cast<unsigned char>(c);
-        out += (byte < 0x20 || byte == 0x7F) ? '?' : c;
-    }
-}
-
 }  // namespace
-
-std::string EntryLine(const ResultRow& row)
-{
-    std::string line;
-    line.reserve(row.Name.size() + row.Folder.size() + row.DateText.size() + 40);
-    line += static_cast<char>('0' + (row.Parity & 1));
-    line += row.Checked ? '1' : '0';
-    line += '\t';
-    AppendSafe(line, row.Name);
-    line += '\t';
-    AppendSafe(line, row.Folder);
-    line += '\t';
-    line += std::to_string(row.Size);
-    line += '\t';
-    line += row.DateText;
-    if (!row.CrcText.empty()) {
-        line += '\t';
-        line += row.CrcText;
-    }
-    line += "\r\n";
-    return line;
-}
 
 ResultWriter::ResultWriter(int fd, std::function<void()> beforeWrite)
     : fd_(fd), beforeWrite_(std::move(beforeWrite)), lastFlush_(std::chrono::steady_clock::now())
@@ -55,7 +27,7 @@ void ResultWriter::Append(const ResultRow& row)
     if (lastParity_ >= 0 && row.Parity != lastParity_)
         Flush();
     lastParity_ = row.Parity;
-    buffer_ += EntryLine(row);
+    AppendEntryLine(buffer_, row);
     ++rows_;
     if (buffer_.size() >= kFlushBytes)
         Flush();

@@ -9,12 +9,6 @@
 
 namespace qx::cli {
 
-// The entry line of a row with its CR LF: parity digit, check digit, then
-// TAB-separated name, folder, size, date-time and (when the row carries one)
-// the CRC-32. Control characters in the name and folder are written as "?",
-// so that a name holding a line break or a TAB cannot forge or shift a line.
-std::string EntryLine(const ResultRow& row);
-
 class ResultWriter {
 public:
     // `beforeWrite` runs right before bytes go out (the live status line

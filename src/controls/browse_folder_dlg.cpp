@@ -1,13 +1,9 @@
 #include "controls/browse_folder_dlg.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFileSystemModel>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,13 +12,13 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 #include <filesystem>
-#include <vector>
 
 #include "controls/auto_compl.h"
 #include "controls/message_service.h"
+#include "platform/folder_status.h"
+#include "platform/format_text.h"
 #include "platform/path_text.h"
 #include "search/run_checks.h"
-#include "settings/folder_list_rules.h"
 
 namespace qx {
 
@@ -239,7 +235,7 @@ bool BrowseFolderDlg::HandleMissingFolder(const std::string& absolutePath, bool 
     if (mustExist_ || !haveAbsolute || !PassesPathFormTest(absolutePath))
         return false;
     int answer = PlainMessageBox(QStringLiteral("Confirmation"),
-                                 FormatNotice(kFmtCreateFolderQuestion, absolutePath),
+                                 FormatText(kFmtCreateFolderQuestion, absolutePath.c_str()),
                                  MB_ICONQUESTION | MB_YESNO);
     if (answer != IDYES)
         return false;
@@ -247,7 +243,7 @@ bool BrowseFolderDlg::HandleMissingFolder(const std::string& absolutePath, bool 
         SelectFolder(absolutePath);
         return true;
     }
-    PlainMessageBox(QStringLiteral("Error"), FormatNotice(kFmtCreateFolderFailed, absolutePath),
+    PlainMessageBox(QStringLiteral("Error"), FormatText(kFmtCreateFolderFailed, absolutePath.c_str()),
                     MB_ICONERROR | MB_OK);
     return false;
 }

@@ -5,44 +5,20 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <QHeaderView>
-#include <QIcon>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QStyledItemDelegate>
 #include <QTimer>
 #include <algorithm>
-#include <array>
 #include <exception>
 
 #include "controls/message_service.h"
-#include "controls/one_line_text.h"
 #include "controls/state_images.h"
 
 namespace qx {
 
 namespace {
-
-// The row image as an icon that looks the same in every mode: a selected or
-// disabled row must still show its group shade and its mark.
-const QIcon& StateIcon(int index)
-{
-    static const std::array<QIcon, kStateImageCount> icons = [] {
-        std::array<QIcon, kStateImageCount> made;
-        for (int i = 0; i < kStateImageCount; ++i) {
-            QIcon& icon = made[static_cast<std::size_t>(i)];
-            for (QIcon::Mode mode : {QIcon::Normal, QIcon::Disabled, QIcon::Active, QIcon::Selected})
-                icon.addPixmap(StateImage(i), mode);
-        }
-        return made;
-    }();
-    return icons[static_cast<std::size_t>(index & 3)];
-}
-
-QString FromLocal(const std::string& text)
-{
-    return QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // The standard delegate, with its option set-up made reachable so that hit
 // testing measures the row image exactly where painting puts it.
@@ -67,7 +43,6 @@ public:
     }
     ~MarkingFrame()
     {
-        view_.Model().AllRowsChanged();
         view_.setUpdatesEnabled(true);
         view_.ShowCheckedSummary();
         QGuiApplication::restoreOverrideCursor();
@@ -85,162 +60,6 @@ void InitAltGroupColorFromSystem()
 {
     const QColor window = QGuiApplication::palette().color(QPalette::Active, QPalette::Base).toRgb();
     InitAltGroupColor(window.red(), window.green(), window.blue());
-}
-
-// ---------------------------------------------------------------- model
-
-ResultListModel::ResultListModel(QObject* parent) : QAbstractTableModel(parent) {}
-
-int ResultListModel::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : static_cast<int>(list_.Count());
-}
-
-int ResultListModel::columnCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : kResultColumnCount;
-}
-
-QVariant ResultListModel::data(const QModelIndex& index, int role) const
-{
-    if (!index.isValid() || static_cast<std::size_t>(index.row()) >= list_.Count())
-        return {};
-    const ResultRow& row = list_.Row(static_cast<std::size_t>(index.row()));
-    switch (role) {
-    case Qt::DisplayRole:
-        switch (index.column()) {
-        // A name may hold a line break; the row shows it on one line.
-        case 0: return OneLineText(FromLocal(row.Name));
-        case 1: return OneLineText(FromLocal(row.Folder));
-        case 2: return QString::number(row.Size);
-        case 3: return FromLocal(row.DateText);
-        case 4: return FromLocal(row.CrcText);
-        default: return {};
-        }
-    case Qt::DecorationRole:
-        if (index.column() == 0)
-            return StateIcon(row.StateIndex());
-        return {};
-    case Qt::BackgroundRole:
-        // Parity-0 rows keep the list's own colour, which follows busy/idle.
-        if (row.Parity == 1)
-            return QColor(AltGroupColor.R, AltGroupColor.G, AltGroupColor.B);
-        return {};
-    case Qt::TextAlignmentRole:
-        if (index.column() == kSizeColumn)
-            return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
-        return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
-    default:
-        return {};
-    }
-}
-
-QVariant ResultListModel::headerData(int section, Qt::Orientation orientation, int role) const
-{
-    if (orientation != Qt::Horizontal || section < 0 || section >= kResultColumnCount)
-        return QAbstractTableModel::headerData(section, orientation, role);
-    if (role == Qt::DisplayRole)
-        return QString::fromUtf8(kResultColumnCaptions[section]);
-    if (role == Qt::TextAlignmentRole)
-        return QVariant::fromValue((section == kSizeColumn ? Qt::AlignRight : Qt::AlignLeft) |
-                                   Qt::AlignVCenter);
-    return {};
-}
-
-Qt::ItemFlags ResultListModel::flags(const QModelIndex& index) const
-{
-    if (!index.isValid())
-        return Qt::NoItemFlags;
-    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
-}
-
-void ResultListModel::AppendRows(std::vector<ResultRow>&& rows)
-{
-    if (rows.empty())
-        return;
-    const int first = static_cast<int>(list_.Count());
-    beginInsertRows({}, first, first + static_cast<int>(rows.size()) - 1);
-    list_.Append(std::move(rows));
-    endInsertRows();
-}
-
-void ResultListModel::ClearRows()
-{
-    beginResetModel();
-    list_.Clear();
-    endResetModel();
-}
-
-void ResultListModel::RemoveRows(std::vector<std::size_t> indices)
-{
-    std::sort(indices.begin(), indices.end());
-    indices.erase(std::unique(indices.begin(), indices.end()), indices.end());
-    while (!indices.empty() && indices.back() >= list_.Count())
-        indices.pop_back();
-    if (indices.empty())
-        return;
-
-    // Runs of consecutive rows, removed from the bottom up so that the
-    // indices of the runs above stay valid.
-    std::vector<std::pair<std::size_t, std::size_t>> runs;
-    for (std::size_t i : indices) {
-        if (!runs.empty() && runs.back().second + 1 == i)
-            runs.back().second = i;
-        else
-            runs.emplace_back(i, i);
-    }
-    // Each run costs a pass over the rows below it; with many scattered runs
-    // one reset is cheaper than many removals (the selection is lost then).
-    constexpr std::size_t kMaxSeparateRuns = 64;
-    if (runs.size() > kMaxSeparateRuns) {
-        beginResetModel();
-        list_.RemoveRows(std::move(indices));
-        endResetModel();
-        return;
-    }
-    for (auto run = runs.rbegin(); run != runs.rend(); ++run) {
-        beginRemoveRows({}, static_cast<int>(run->first), static_cast<int>(run->second));
-        std::vector<std::size_t> doomed;
-        for (std::size_t i = run->first; i <= run->second; ++i)
-            doomed.push_back(i);
-        list_.RemoveRows(std::move(doomed));
-        endRemoveRows();
-    }
-}
-
-void ResultListModel::ReorderRows(const std::vector<std::size_t>& order)
-{
-    if (order.size() != list_.Count())
-        return;
-    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-    std::vector<int> newRowOf(order.size());
-    for (std::size_t to = 0; to < order.size(); ++to)
-        newRowOf[order[to]] = static_cast<int>(to);
-    // Selection and focus follow their rows to the new places.
-    const QModelIndexList before = persistentIndexList();
-    QModelIndexList after;
-    after.reserve(before.size());
-    for (const QModelIndex& index : before)
-        after.append(createIndex(newRowOf[static_cast<std::size_t>(index.row())], index.column()));
-    list_.Reorder(order);
-    changePersistentIndexList(before, after);
-    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
-}
-
-void ResultListModel::RowsChanged(std::size_t first, std::size_t last)
-{
-    if (list_.Empty() || first > last || first >= list_.Count())
-        return;
-    last = std::min(last, list_.Count() - 1);
-    emit dataChanged(index(static_cast<int>(first), 0),
-                     index(static_cast<int>(last), kResultColumnCount - 1),
-                     {Qt::DecorationRole, Qt::BackgroundRole});
-}
-
-void ResultListModel::AllRowsChanged()
-{
-    if (!list_.Empty())
-        RowsChanged(0, list_.Count() - 1);
 }
 
 // ----------------------------------------------------------------- view
@@ -442,15 +261,15 @@ void ResultListView::RunMarking(MarkingCommand command)
 void ResultListView::RunInMarkingFrame(const std::function<void(ResultList&)>& change)
 {
     MarkingFrame frame(*this);
-    change(model_->MutableList());
+    ResultListModel::Edit edit(*model_);
+    change(edit.List());
 }
 
 void ResultListView::ToggleRow(std::size_t row)
 {
     if (row >= RowCount())
         return;
-    model_->MutableList().ToggleEntry(row);
-    model_->RowsChanged(row, row);
+    model_->ToggleEntry(row);
     ShowCheckedSummary();
 }
 
@@ -513,10 +332,8 @@ bool ResultListView::ToggleOnStateIconPress(const QPoint& viewportPoint, Qt::Mou
     const ListHit hit = HitTest(viewportPoint, &row);
     if (row < 0)
         return false;
-    if (hit == ListHit::OnStateIcon) {
-        model_->MutableList().ToggleEntry(static_cast<std::size_t>(row));
-        model_->RowsChanged(static_cast<std::size_t>(row), static_cast<std::size_t>(row));
-    }
+    if (hit == ListHit::OnStateIcon)
+        model_->ToggleEntry(static_cast<std::size_t>(row));
     ShowCheckedSummary();
     return hit == ListHit::OnStateIcon;
 }

@@ -1,9 +1,9 @@
 // The result list on the results page (ListView1): one row per file, groups
 // told apart by background and row image, the row image doubling as the
-// check box. Holds the ResultList and runs the marking commands on it.
+// check box. Shows the rows of its model and runs the marking commands on
+// them.
 #pragma once
 
-#include <QAbstractTableModel>
 #include <QColor>
 #include <QElapsedTimer>
 #include <QString>
@@ -12,6 +12,7 @@
 #include <functional>
 #include <vector>
 
+#include "controls/result_list_model.h"
 #include "results/marking.h"
 #include "results/result_list.h"
 
@@ -21,12 +22,8 @@ class QTimer;
 
 namespace qx {
 
-// Column captions, widths and order of the list.
-inline constexpr int kResultColumnCount = 5;
-inline constexpr const char* kResultColumnCaptions[kResultColumnCount] = {
-    "文件名", "路径", "大小", "日期", "CRC32"};
+// Column widths of the list.
 inline constexpr int kResultColumnWidths[kResultColumnCount] = {138, 138, 66, 84, 76};
-inline constexpr int kSizeColumn = 2;
 
 // Sets AltGroupColor from the system window colour (the palette's base
 // colour); the window calls it once at start-up.
@@ -40,36 +37,6 @@ enum class ListHit {
     OnItem,       // elsewhere on a row (another column)
 };
 
-// The table model over the rows: five columns, the row image in front of the
-// file name, parity-1 rows in AltGroupColor.
-class ResultListModel final : public QAbstractTableModel {
-    Q_OBJECT
-public:
-    explicit ResultListModel(QObject* parent = nullptr);
-
-    int rowCount(const QModelIndex& parent = {}) const override;
-    int columnCount(const QModelIndex& parent = {}) const override;
-    QVariant data(const QModelIndex& index, int role) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
-    Qt::ItemFlags flags(const QModelIndex& index) const override;
-
-    const ResultList& List() const { return list_; }
-    // Direct access for code that notifies the view itself (the methods
-    // below, or a caller followed by RowsChanged / a reset).
-    ResultList& MutableList() { return list_; }
-
-    void AppendRows(std::vector<ResultRow>&& rows);
-    void ClearRows();
-    void RemoveRows(std::vector<std::size_t> indices);
-    void ReorderRows(const std::vector<std::size_t>& order);
-    // Tells the view that marks or parities of rows first..last changed.
-    void RowsChanged(std::size_t first, std::size_t last);
-    void AllRowsChanged();
-
-private:
-    ResultList list_;
-};
-
 class ResultListView : public QTreeView {
     Q_OBJECT
 public:
@@ -78,7 +45,6 @@ public:
     ResultListModel& Model() { return *model_; }
     const ResultListModel& Model() const { return *model_; }
     const ResultList& List() const { return model_->List(); }
-    ResultList& MutableList() { return model_->MutableList(); }
     std::size_t RowCount() const { return model_->List().Count(); }
 
     // Rows found by the search: one insertion per batch, so that appending

@@ -32,4 +32,9 @@ std::string LexicallyAbsolute(const std::string& path, const std::string& base)
     return out;
 }
 
+bool PassesPathFormTest(std::string_view path)
+{
+    return path.size() >= 2 && path[0] == '/' && path[1] != '/';
+}
+
 }  // namespace qx

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace qx {
 
@@ -10,5 +11,9 @@ namespace qx {
 // doubled or trailing "/" (except the root "/" itself). Links are not
 // resolved and the folder need not exist.
 std::string LexicallyAbsolute(const std::string& path, const std::string& base);
+
+// Whether a folder that does not exist may be offered for creation: an
+// absolute path whose second character is not '/' and that is not "/".
+bool PassesPathFormTest(std::string_view path);
 
 }  // namespace qx

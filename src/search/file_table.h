@@ -34,7 +34,7 @@ extern CompareCriteriaSet CompareCriteria;
 struct TFileInfos {
     std::string Name;                 // name without folder, as enumerated
     const std::string* Path = nullptr;  // folder ending in '/', shared by the folder's files
-    std::int32_t Size = 0;            // 0 <= Size < 2^31 (larger files are never collected)
+    std::int64_t Size = 0;            // bytes; files of any size are collected
     std::uint32_t Time = 0;           // DOS date-time stamp of the local modification time
     std::uint32_t CRC = 0;            // valid while fiCRCKnown
     std::uint32_t Sample = 0;         // 4 bytes in file order, valid while fiSampleKnown

@@ -1,7 +1,6 @@
 #include "search/run_checks.h"
 
-#include <sys/stat.h>
-
+#include "platform/folder_status.h"
 #include "platform/format_text.h"
 
 namespace qx {
@@ -67,10 +66,42 @@ std::vector<FolderProblem> CheckFolderList(const std::vector<FolderItem>& folder
     return problems;
 }
 
-bool IsExistingDirectory(const std::string& path)
+namespace {
+
+std::vector<std::string> Texts(const std::vector<FolderProblem>& problems)
 {
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    std::vector<std::string> texts;
+    texts.reserve(problems.size());
+    for (const FolderProblem& problem : problems)
+        texts.push_back(problem.Message);
+    return texts;
+}
+
+}  // namespace
+
+std::vector<std::string> SearchFolderProblems(const std::vector<FolderItem>& folders)
+{
+    std::vector<std::string> texts = Texts(CheckFolderList(folders, IsExistingDirectory));
+    if (!texts.empty())
+        return texts;
+
+    std::vector<std::optional<FileIdentity>> ids;
+    ids.reserve(folders.size());
+    for (const FolderItem& item : folders)
+        ids.push_back(IdentityOf(item.Path));
+    for (std::size_t j = 1; j < folders.size(); ++j) {
+        for (std::size_t i = 0; i < j; ++i) {
+            if (ids[i] && ids[j] && *ids[i] == *ids[j])
+                return {FormatText(kFmtFolderAlreadyListed, folders[j].Path.c_str())};
+        }
+    }
+
+    std::vector<FolderItem> resolved = folders;
+    for (FolderItem& item : resolved) {
+        if (std::optional<std::string> real = ResolvedPath(item.Path))
+            item.Path = std::move(*real);
+    }
+    return Texts(CheckFolderList(resolved, IsExistingDirectory));
 }
 
 CompareCriteriaSet CriteriaFrom(bool name, bool size, bool date, bool crc)

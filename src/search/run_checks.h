@@ -58,9 +58,14 @@ struct FolderProblem {
 std::vector<FolderProblem> CheckFolderList(const std::vector<FolderItem>& folders,
                                            const std::function<bool(const std::string&)>& isDirectory);
 
-// Whether `path` is an existing directory (following links, as the folder
-// list names folders the user chose).
-bool IsExistingDirectory(const std::string& path);
+// Every folder check a search makes before it starts, as texts ready to
+// show, empty when the search may start. First CheckFolderList on the
+// entries as listed; then no folder may be named twice (under two spellings
+// or through a symbolic link); then the nesting checks again on the folders
+// the links lead to. Each of these would let the walk collect a file twice,
+// and a file listed as its own duplicate is one that a clean-up would delete
+// for good.
+std::vector<std::string> SearchFolderProblems(const std::vector<FolderItem>& folders);
 
 // The criteria built from the four criteria options.
 CompareCriteriaSet CriteriaFrom(bool name, bool size, bool date, bool crc);

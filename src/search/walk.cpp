@@ -18,8 +18,6 @@ namespace {
 
 // Accounts below this uid belong to the system.
 constexpr std::uint32_t kFirstUserUid = 1000;
-// Files of 2 GiB or more are never collected.
-constexpr std::int64_t kMaxFileSize = std::int64_t{1} << 31;
 // Each folder on the way down keeps its descriptor open for opening its next
 // subfolder. A deep tree would run out of descriptors (the usual soft limit
 // is 1,024) and its lower levels would be lost without a word, so only the
@@ -245,8 +243,6 @@ private:
 
     bool PassedOverBySize(std::int64_t size) const
     {
-        if (size >= kMaxFileSize)
-            return true;
         if (!options_.LimitSize)
             return false;
         switch (options_.LimitOp) {
@@ -394,7 +390,7 @@ private:
         TFileInfos& f = table_.Files.emplace_back();
         f.Name = std::move(e.Name);
         f.Path = folder;
-        f.Size = static_cast<std::int32_t>(e.Size);
+        f.Size = e.Size;
         // From the seconds: the nanosecond count wraps around after 2262,
         // which would give a file of the year 2300 the stamp of 1980.
         f.Time = DosStampFromUnix(e.MtimeSec);

@@ -15,11 +15,6 @@ bool SameTextIgnoringCase(std::string_view a, std::string_view b)
     return lower(a) == lower(b);
 }
 
-bool PassesPathFormTest(std::string_view path)
-{
-    return path.size() >= 2 && path[0] == '/' && path[1] != '/';
-}
-
 std::string FormatNotice(const char* format, std::string_view first, std::string_view second)
 {
     std::string out;

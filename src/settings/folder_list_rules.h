@@ -42,10 +42,6 @@ bool SameTextIgnoringCase(std::string_view a, std::string_view b);
 // current LC_CTYPE); bytes that form no character are kept as they are.
 std::string AnsiLowerCase(std::string_view text);
 
-// Whether a folder that does not exist may be offered for creation: an
-// absolute path whose second character is not '/' and that is not "/".
-bool PassesPathFormTest(std::string_view path);
-
 // Formats a message with up to two "%s" inserts.
 std::string FormatNotice(const char* format, std::string_view first, std::string_view second = {});
 

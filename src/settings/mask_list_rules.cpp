@@ -13,9 +13,14 @@ bool IsValidMaskOrTell(std::string_view mask)
         TMask compiled(mask);
         return true;
     } catch (const EMaskException&) {
-        PlainMessageBox(QString::fromUtf8(kApplicationTitle), InvalidMaskText(mask), MB_OK);
+        ShowInvalidMaskNotice(InvalidMaskText(mask));
         return false;
     }
+}
+
+void ShowInvalidMaskNotice(std::string_view text)
+{
+    PlainMessageBox(QString::fromUtf8(kApplicationTitle), text, MB_OK);
 }
 
 bool WantsExtensionSuggestion(std::string_view mask)

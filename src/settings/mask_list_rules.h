@@ -16,6 +16,9 @@ inline constexpr const char* kApplicationTitle = "Quorvix";
 // (application title, OK, no icon). Other failures are passed on.
 bool IsValidMaskOrTell(std::string_view mask);
 
+// Shows the invalid-mask notice `text` in that plain box.
+void ShowInvalidMaskNotice(std::string_view text);
+
 // Whether an extension-only mask such as ".txt" is worth the suggestion to
 // add "*.txt" instead: a full stop followed by one to four bytes, none of
 // them a full stop, "*", "?" or a space.

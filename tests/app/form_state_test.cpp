@@ -130,7 +130,7 @@ TEST_F(FormStateTest, IdleResetsTheStatusAreaAndRestoresTheOptions)
             rows.push_back(r);
         }
         f.ListView1->AppendRows(std::move(rows));
-        f.ListView1->MutableList().SetCheckedCounters(0, 0);  // stale counters: idle recounts
+        ResultListModel::Edit(f.ListView1->Model()).List().SetCheckedCounters(0, 0);  // stale counters: idle recounts
         for (int i = 0; i < c.Folders; ++i)
             f.CLBoxFo->AddEntry(QStringLiteral("/tmp"), true);
         f.CheckBoxLimitSize->setChecked(c.LimitSize);

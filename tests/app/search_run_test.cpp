@@ -1,8 +1,12 @@
 // Find and Cancel: every check before a search, and the outcome of a run.
+#include <unistd.h>
+
 #include <QGuiApplication>
+#include <cstdlib>
 
 #include "app/search_host_window.h"
 #include "form_fixture.h"
+#include "search/mask.h"
 #include "search/matching.h"
 #include "search/run_checks.h"
 #include "search/walk.h"
@@ -111,7 +115,9 @@ TEST_F(SearchRunTest, EmptyFolderListAsksAndNeverSearches)
 }
 
 // The folder checks: each problem is an error box, the search does not
-// start, the options page shows with the focus on the add button.
+// start, the options page shows with the focus on the add button. Folders
+// reached through symbolic links are checked as what they lead to, the
+// same rule quorvix-find follows.
 TEST_F(SearchRunTest, FolderProblemsStopTheSearch)
 {
     const std::string a = tree.Dir("A");
@@ -121,6 +127,16 @@ TEST_F(SearchRunTest, FolderProblemsStopTheSearch)
     const std::string outer = a.substr(0, a.size() - 1);  // without the trailing '/'
     const std::string inner = ab.substr(0, ab.size() - 1);
     const std::string missing = tree.Root() + "gone";
+    // Links name the same folders a second time.
+    const std::string linkA = tree.Root() + "link-A";
+    const std::string linkB = tree.Root() + "link-B";
+    ASSERT_EQ(::symlink(outer.c_str(), linkA.c_str()), 0);
+    ASSERT_EQ(::symlink(inner.c_str(), linkB.c_str()), 0);
+    char* real = ::realpath(outer.c_str(), nullptr);
+    ASSERT_NE(real, nullptr);
+    const std::string realOuter = real;
+    std::free(real);
+    const std::string realInner = realOuter + "/B";
 
     struct Case {
         const char* Name;
@@ -142,6 +158,15 @@ TEST_F(SearchRunTest, FolderProblemsStopTheSearch)
         {"outer second unchecked", {{inner, true}, {outer, false}}, {}},
         {"missing first", {{missing, true}, {outer, true}, {inner, true}},
          {"The directory \"" + missing + "\" doesn't exist."}},
+        // The same folder twice would list every file as its own duplicate.
+        {"same folder twice", {{outer, false}, {outer, false}}, {"\"" + outer + "\"已在此列表中."}},
+        {"same folder through a link", {{outer, false}, {linkA, false}}, {"\"" + linkA + "\"已在此列表中."}},
+        {"nested through links", {{linkA, true}, {linkB, false}},
+         {"One folder (\"" + realInner + "\") is a subdirectory of \"" + realOuter +
+          "\", which is also in the list and scanned recursively. So the first folder would be scanned two "
+          "times. To solve this conflict, you'll either have to delete one of the folders or uncheck the "
+          "second folder's checkbox (Entry 1)."}},
+        {"a link alone is searched", {{linkA, true}}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -318,18 +343,31 @@ TEST_F(SearchRunTest, CancelAnsweredNoLetsTheRunFinish)
     ExpectIdle();
 }
 
-// A mask that does not compile cannot leave the window busy.
-TEST_F(SearchRunTest, AnInvalidMaskIsReportedAndTheWindowReturnsToIdle)
+// A stored mask that does not compile stops the search before it starts,
+// with the notice the mask lists show, and the list holding it in front.
+TEST_F(SearchRunTest, AnInvalidMaskStopsTheSearchBeforeItStarts)
 {
     MakeTreeWithOneGroup();
     AddFolder(tree.Root());
-    form.CLBoxExMa->AddEntry(QStringLiteral("["), true);
-    form.ButtonRun->click();
-    ASSERT_EQ(boxer.boxes.size(), 1u);
-    EXPECT_EQ(boxer.boxes[0].Caption.toStdString(), "Error");
-    EXPECT_NE(boxer.boxes[0].Text.indexOf(QStringLiteral("'['")), -1);
-    EXPECT_EQ(form.ResultRowCount(), 0);
-    ExpectIdle();
+    for (THintCheckListBox* list : {form.CLBoxLiMa, form.CLBoxExMa}) {
+        SCOPED_TRACE(list->objectName().toStdString());
+        ScriptedBoxer local;
+        form.CLBoxLiMa->clear();
+        form.CLBoxExMa->clear();
+        list->AddEntry(QStringLiteral("*.txt"), true);
+        list->AddEntry(QStringLiteral("[a-"), true);
+        form.PageControl1->setCurrentWidget(form.TabSheetQuorvix);
+        form.ButtonRun->click();
+        ASSERT_EQ(local.boxes.size(), 1u);
+        EXPECT_EQ(local.boxes[0].Caption.toStdString(), "Quorvix");
+        EXPECT_EQ(local.boxes[0].Flags, unsigned(MB_OK));
+        EXPECT_EQ(local.boxes[0].Text.toStdString(), InvalidMaskText("[a-"));
+        EXPECT_EQ(form.PageControl1->currentWidget(), form.TabSheetOptions);
+        EXPECT_EQ(form.focusWidget(), list);
+        EXPECT_EQ(form.ResultRowCount(), 0);
+        ExpectIdle();
+        EXPECT_EQ(form.LabelStatus->text().toStdString(), "状态: 空闲");  // never went busy
+    }
 }
 
 // Closing the window while a search runs stops the search.

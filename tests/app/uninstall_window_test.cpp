@@ -89,6 +89,8 @@ TEST_F(UninstallWindowTest, CommandLineSelectsThePageAndAsksFirst)
         EXPECT_EQ(form.PageControl1->currentWidget(), c.Page) << c.Line;
         EXPECT_EQ(boxer.boxes.size(), c.Questions) << c.Line;
     }
+    // Opening on the help page loaded its text.
+    EXPECT_GT(form.REHelp->LineCount(), 0);
     // The question, answered No: the program starts normally.
     ASSERT_FALSE(boxer.boxes.empty());
     EXPECT_EQ(boxer.boxes[0].Text.toStdString(), kMsgUninstallQuestion);

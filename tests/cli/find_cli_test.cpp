@@ -153,6 +153,27 @@ TEST_F(SmallTree, CrcWithoutSizeWarnsAndGoesOn)
                            Line('0', "y.bin", "b/", 3, "352441C2") + Line('0', "y.bin", "c/", 3, "352441C2"));
 }
 
+TEST(FindLargeFiles, FilesOfMoreThanFourGibibytesAreFoundAndKeptByALimitInMegabytes)
+{
+    // Sparse files of 4 GiB + 6 bytes (no disk space used). Their content is
+    // not read here (reading holes of this size takes long); the sample and
+    // checksum at such offsets are checked with the content functions.
+    TempTree tree;
+    const off_t size = (4LL << 30) + 6;
+    for (const char* relative : {"a/movie.mkv", "b/copy.mkv"}) {
+        ASSERT_EQ(::truncate(tree.File(relative, "").c_str(), size), 0);
+        tree.SetMtime(relative, kMtime);
+    }
+    tree.File("a/small", "0123456789");
+    tree.File("b/small", "0123456789");
+
+    // "<3000MB" names the files to leave out: the small ones, not those above 3000 MB.
+    FindRun run = RunFind({"--size", "--skip-size", "<3000MB", tree.Root()});
+    EXPECT_EQ(run.ExitStatus, 0) << run.Err;
+    const std::string tail = "\t" + std::to_string(size) + "\t" + kDateText + "\r\n";
+    EXPECT_EQ(run.Out, "10\tmovie.mkv\t" + tree.Root() + "a/" + tail + "10\tcopy.mkv\t" + tree.Root() + "b/" + tail);
+}
+
 TEST(FindArguments, BadArgumentsGiveStatusTwoAHintAndNoOutput)
 {
     TempTree tree;

@@ -297,7 +297,7 @@ TEST_F(ResultListViewTest, RowImagesAndBackgroundsAsPainted)
 {
     const RgbColor savedAlt = AltGroupColor;
     AltGroupColor = {200, 120, 40};
-    view.MutableList().CheckEntry(5);  // parity 1, checked: still the group colour
+    view.Model().ToggleEntry(5);  // parity 1, checked: still the group colour
     view.Model().AllRowsChanged();
 
     // No hover tint and no focus frame where the colours are read.
@@ -377,7 +377,7 @@ TEST_F(ResultListViewTest, SelectionCommands)
     EXPECT_EQ(boxer.boxes[0].Flags, StyleForKind(MsgKind::Warning));
     EXPECT_EQ(summaries.count(), 0);  // the frame did not run
 
-    view.MutableList().CheckEntry(1);
+    view.Model().ToggleEntry(1);
     for (int row : {0, 1, 4})
         view.selectionModel()->select(view.Model().index(row, 0),
                                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
@@ -434,8 +434,8 @@ TEST_F(ResultListViewTest, ReorderAndRemoveKeepSelectionAndCounters)
     Focus(1);
     view.selectionModel()->select(view.Model().index(1, 0),
                                   QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    view.MutableList().CheckEntry(1);
-    view.MutableList().CheckEntry(5);
+    view.Model().ToggleEntry(1);
+    view.Model().ToggleEntry(5);
 
     view.Model().ReorderRows({5, 4, 3, 2, 1, 0});
     EXPECT_EQ(view.SelectedRows(), std::vector<std::size_t>{4});

@@ -1,6 +1,7 @@
 #include "search/crc32.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -168,6 +169,31 @@ TEST(FileSample, BytesFromTheMiddleInFileOrder)
     }
     std::uint32_t sample = 0;
     EXPECT_FALSE(FileSample(tree.Root() + "missing", sample));
+}
+
+TEST(FileSample, MiddleOfAFileBeyondFourGibibytes)
+{
+    // A sparse file of 10 GiB + 8 bytes: the sample sits at 5 GiB + 2, which
+    // a 32-bit offset would turn into 1 GiB + 2 (zeros there).
+    test::TempTree tree;
+    const std::string path = tree.File("huge", "");
+    const off_t size = (10LL << 30) + 8;
+    ASSERT_EQ(::truncate(path.c_str(), size), 0);
+    const int fd = ::open(path.c_str(), O_WRONLY);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::pwrite(fd, "WXYZ", 4, size / 2 - 2), 4);
+    ::close(fd);
+
+    std::uint32_t expected = 0;
+    std::memcpy(&expected, "WXYZ", 4);
+    std::uint32_t sample = 0;
+    EXPECT_TRUE(FileSample(path, sample));
+    EXPECT_EQ(sample, expected);
+    const Fingerprints f = FileFingerprints(path, 1u << 20);
+    EXPECT_TRUE(f.SampleOk);
+    EXPECT_EQ(f.Sample, expected);
+    EXPECT_FALSE(f.CrcTried);
+    EXPECT_EQ(f.Size, size);
 }
 
 }  // namespace

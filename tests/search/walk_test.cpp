@@ -150,19 +150,24 @@ TEST_F(WalkTest, SizeLimitNamesTheFilesToLeaveOut)
     Sized("s/1024", 1024);
     Sized("s/1025", 1025);
     Sized("s/big", 5 << 20);
+    Sized("s/huge", (3000LL << 20) + 1);  // sparse: takes no disk space
+    const Names all{"s/0000", "s/1023", "s/1024", "s/1025", "s/big", "s/huge"};
 
     struct Case { SizeLimitOp op; std::int64_t value; int unit; Names expected; };
     const Case cases[] = {
-        {SizeLimitOp::Less, 1, 1, {"s/1024", "s/1025", "s/big"}},
+        {SizeLimitOp::Less, 1, 1, {"s/1024", "s/1025", "s/big", "s/huge"}},
         {SizeLimitOp::Greater, 1, 1, {"s/0000", "s/1023", "s/1024"}},
-        {SizeLimitOp::Equal, 0, 0, {"s/1023", "s/1024", "s/1025", "s/big"}},
-        {SizeLimitOp::Equal, 1024, 0, {"s/0000", "s/1023", "s/1025", "s/big"}},
-        {SizeLimitOp::Less, 5, 2, {"s/big"}},
-        {SizeLimitOp::Less, 3000, 2, {}},  // all collectable files are below 2 GiB
-        {SizeLimitOp::Greater, 2147483647, 2, {"s/0000", "s/1023", "s/1024", "s/1025", "s/big"}},
+        {SizeLimitOp::Equal, 0, 0, {"s/1023", "s/1024", "s/1025", "s/big", "s/huge"}},
+        {SizeLimitOp::Equal, 1024, 0, {"s/0000", "s/1023", "s/1025", "s/big", "s/huge"}},
+        {SizeLimitOp::Less, 5, 2, {"s/big", "s/huge"}},
+        // The limit is a 64-bit byte count: files above 3000 MB stay.
+        {SizeLimitOp::Less, 3000, 2, {"s/huge"}},
+        {SizeLimitOp::Greater, 3000, 2, {"s/0000", "s/1023", "s/1024", "s/1025", "s/big"}},
+        {SizeLimitOp::Equal, (3000LL << 20) + 1, 0, {"s/0000", "s/1023", "s/1024", "s/1025", "s/big"}},
+        {SizeLimitOp::Greater, 2147483647, 2, all},
         // A value beyond any unit's range must not wrap around.
         {SizeLimitOp::Less, INT64_MAX / 2, 2, {}},
-        {SizeLimitOp::Greater, INT64_MAX / 2, 2, {"s/0000", "s/1023", "s/1024", "s/1025", "s/big"}},
+        {SizeLimitOp::Greater, INT64_MAX / 2, 2, all},
     };
     for (const Case& c : cases) {
         WalkOptions o = Options({Top("s", false)});
@@ -177,19 +182,34 @@ TEST_F(WalkTest, SizeLimitNamesTheFilesToLeaveOut)
     off.LimitOp = SizeLimitOp::Less;
     off.LimitValue = 3000;
     off.LimitUnit = 2;
-    EXPECT_EQ(Walk(off).size(), 5u);
+    EXPECT_EQ(Walk(off), all);
 }
 
-TEST_F(WalkTest, FilesOfTwoGibibytesOrMoreAreNeverCollected)
+TEST_F(WalkTest, FilesOfAnySizeAreCollectedWithTheirFullSize)
 {
     // Sparse files: no disk space is used.
     Sized("g/a_max", 2147483647);
     Sized("g/b_2g", 2147483648LL);
-    Sized("g/c_5g", 5LL << 30);
-    EXPECT_EQ(Walk(Options({Top("g", false)})), (Names{"g/a_max"}));
-    ASSERT_EQ(table.Files.size(), 1u);
+    Sized("g/c_5g", (5LL << 30) + 3);
+    EXPECT_EQ(Walk(Options({Top("g", false)})), (Names{"g/a_max", "g/b_2g", "g/c_5g"}));
+    ASSERT_EQ(table.Files.size(), 3u);
     EXPECT_EQ(table.Files[0].Size, 2147483647);
+    EXPECT_EQ(table.Files[1].Size, 2147483648LL);
+    EXPECT_EQ(table.Files[2].Size, (5LL << 30) + 3);
 }
+
+// The 64-bit size lives in what used to be padding: a file's record is no
+// larger than with the 32-bit size it had before.
+struct RecordWith32BitSize {
+    std::string Name;
+    const std::string* Path;
+    std::int32_t Size;
+    std::uint32_t Time, CRC, Sample;
+    std::uint8_t State;
+    std::uint64_t Dev, Ino;
+    std::int64_t MtimeNs;
+};
+static_assert(sizeof(TFileInfos) <= sizeof(RecordWith32BitSize));
 
 TEST_F(WalkTest, MasksFilterFileNamesOnlyExcludeWins)
 {

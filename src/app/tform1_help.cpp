@@ -1,0 +1,181 @@
+// The help page: the help view, loading the help document (an external
+// "qx-help.rtf" beside the program, else the built-in one), the error page
+// when that fails, and opening the links clicked in it.
+#include <sys/stat.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QTextBlockFormat>
+#include <QTextCharFormat>
+#include <QTextCursor>
+#include <QVBoxLayout>
+#include <cxxabi.h>
+#include <cstdlib>
+#include <memory>
+#include <typeinfo>
+
+#include "app/tform1.h"
+#include "controls/desktop_services.h"
+
+// The resources live in a static library: they are registered by hand.
+static void InitQuorvixResources()
+{
+    Q_INIT_RESOURCE(quorvix);
+}
+
+namespace qx {
+
+namespace {
+
+constexpr char kHelpFileName[] = "qx-help.rtf";
+constexpr char kBuiltInHelp[] = ":/help/qx-help.rtf";
+// Where error reports about the built-in help go.
+constexpr char kReportAddress[] = "quorvix-bugs@example.org";
+// A help file is read up to this size; anything beyond is left out.
+constexpr qint64 kMaxHelpBytes = 8 << 20;
+
+std::string g_helpFolder;
+TForm1::HelpReader g_helpReader;
+
+RtfDocument ReadHelp(std::string_view bytes)
+{
+    return g_helpReader ? g_helpReader(bytes) : ReadRichOrPlainText(bytes);
+}
+
+// The readable name of an error's type, as in "std::runtime_error".
+QString ErrorClassName(const std::exception& e)
+{
+    int status = 0;
+    std::unique_ptr<char, decltype(&std::free)> name(abi::__cxa_demangle(typeid(e).name(), nullptr, nullptr, &status),
+                                                     &std::free);
+    return QString::fromLatin1(status == 0 && name ? name.get() : typeid(e).name());
+}
+
+// Reads a regular file; anything else (a folder, a pipe, a device) is not
+// read, so that a pipe left under the help file's name cannot block.
+bool ReadRegularFile(const std::string& path, std::string& bytes)
+{
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    QFile file(QFile::decodeName(QByteArray::fromStdString(path)));
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray data = file.read(kMaxHelpBytes);
+    if (file.error() != QFileDevice::NoError)
+        return false;
+    bytes = data.toStdString();
+    return true;
+}
+
+// A folder of that name is no help file.
+bool HelpFileExists(const std::string& path)
+{
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+}  // namespace
+
+void TForm1::SetHelpFolder(const std::string& folder)
+{
+    g_helpFolder = folder;
+}
+
+void TForm1::SetHelpReader(HelpReader reader)
+{
+    g_helpReader = std::move(reader);
+}
+
+std::string TForm1::HelpFilePath()
+{
+    std::string folder = g_helpFolder;
+    if (folder.empty())
+        folder = QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString() + "/";
+    return folder + kHelpFileName;
+}
+
+void TForm1::CreateHelpPage()
+{
+    InitQuorvixResources();
+    REHelp = new TRichEditURL(TabSheetHelp);
+    REHelp->setObjectName(QStringLiteral("REHelp"));
+    REHelp->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    QFont font(QStringLiteral("Tahoma"));
+    font.setPixelSize(12);
+    REHelp->setFont(font);
+    auto* layout = new QVBoxLayout(TabSheetHelp);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(REHelp);
+    connect(REHelp, &TRichEditURL::OnURLClick, this, [this](QObject*, const QString& url) { REHelpURLClick(url); });
+}
+
+void TForm1::LoadHelp()
+{
+    REHelp->SetInnerMargins(5, 1);
+    const std::string path = HelpFilePath();
+    if (HelpFileExists(path)) {
+        bool loaded = false;
+        try {
+            std::string bytes;
+            if (ReadRegularFile(path, bytes)) {
+                REHelp->ShowDocument(ReadHelp(bytes));
+                loaded = REHelp->LineCount() > 0;
+            }
+        } catch (...) {
+            loaded = false;
+        }
+        if (!loaded) {
+            ShowHelpError(QStringLiteral("An error occured when trying to read \"") +
+                          QFile::decodeName(QByteArray::fromStdString(path)) + QStringLiteral("\", maybe ") +
+                          QStringLiteral("its format is not supported. If you rename or remove it, the ") +
+                          QStringLiteral("internal help text will be loaded instead."));
+        }
+        return;
+    }
+    try {
+        QFile resource(QString::fromLatin1(kBuiltInHelp));
+        resource.open(QIODevice::ReadOnly);
+        REHelp->ShowDocument(ReadHelp(resource.readAll().toStdString()));
+    } catch (const std::exception& e) {
+        ShowHelpError(QStringLiteral("An error occured when trying to load the internal help text. Please notify the "
+                                     "author at mailto:") +
+                      QString::fromLatin1(kReportAddress) +
+                      QStringLiteral("! Include the version of Windows you are using and the following internal "
+                                     "error name: \"") +
+                      ErrorClassName(e) + QStringLiteral("\". This way you can help improving the program. ") +
+                      QStringLiteral("Thank you very much!"));
+    }
+}
+
+void TForm1::ShowHelpError(const QString& message)
+{
+    REHelp->clear();
+    QTextCursor cursor(REHelp->document());
+    QTextBlockFormat centred;
+    centred.setAlignment(Qt::AlignHCenter);
+    QTextCharFormat heading;
+    heading.setFontPointSize(12);
+    heading.setFontWeight(QFont::Bold);
+    cursor.setBlockFormat(centred);
+    cursor.insertText(QStringLiteral("The help file could not be loaded."), heading);
+    cursor.insertBlock(centred, heading);
+    QTextBlockFormat left;
+    left.setAlignment(Qt::AlignLeft);
+    QTextCharFormat text = heading;  // bold stays
+    text.setFontPointSize(10);
+    cursor.insertBlock(left, text);
+    cursor.insertText(message, text);
+    REHelp->MarkLinks();
+    REHelp->SetInnerMargins(5, 1);
+}
+
+void TForm1::REHelpURLClick(const QString& url)
+{
+    // A link without a scheme ("www.example.org") is a web page.
+    const QString target = url.startsWith(QLatin1String("www."), Qt::CaseInsensitive) ? QStringLiteral("http://") + url
+                                                                                       : url;
+    Shell().OpenUrl(target.toLocal8Bit().toStdString());
+}
+
+}  // namespace qx

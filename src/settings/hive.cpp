@@ -1,0 +1,440 @@
+#include "settings/hive.h"
+
+#include <set>
+
+#include "search/match_lower.h"
+
+namespace qx {
+
+namespace {
+
+constexpr std::string_view kHeader =
+    "; Quorvix registry hive: one [key] line per key, then its values as \"name\"=type:data.\n"
+    "; Types: sz and expand_sz (quoted text), dword (8 hex digits), hex (bytes).\n";
+
+constexpr char kHexDigits[] = "0123456789abcdef";
+
+void AppendHexByte(std::string& out, unsigned char byte)
+{
+    out += kHexDigits[byte >> 4];
+    out += kHexDigits[byte & 15];
+}
+
+int HexValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// Two hex digits at `text[pos]`, or -1.
+int HexByteAt(std::string_view text, size_t pos)
+{
+    if (pos + 2 > text.size())
+        return -1;
+    const int hi = HexValue(text[pos]);
+    const int lo = HexValue(text[pos + 1]);
+    return hi < 0 || lo < 0 ? -1 : hi * 16 + lo;
+}
+
+bool IsControlByte(unsigned char c)
+{
+    return c < 0x20 || c == 0x7f;
+}
+
+// A quoted text: backslash escapes for the quote, the backslash and control
+// bytes; every other byte (also multibyte characters) as it is.
+void AppendQuoted(std::string& out, std::string_view text)
+{
+    out += '"';
+    for (char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        switch (ch) {
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        case '\r': out += "\\r"; break;
+        case '\n': out += "\\n"; break;
+        case '\t': out += "\\t"; break;
+        default:
+            if (IsControlByte(c)) {
+                out += "\\x";
+                AppendHexByte(out, c);
+            } else {
+                out += ch;
+            }
+        }
+    }
+    out += '"';
+}
+
+// Reads a quoted text starting at `pos`; leaves `pos` after the closing quote.
+std::optional<std::string> ReadQuoted(std::string_view line, size_t& pos)
+{
+    if (pos >= line.size() || line[pos] != '"')
+        return std::nullopt;
+    std::string text;
+    for (++pos; pos < line.size(); ++pos) {
+        const char ch = line[pos];
+        if (ch == '"') {
+            ++pos;
+            return text;
+        }
+        if (IsControlByte(static_cast<unsigned char>(ch)))
+            return std::nullopt;
+        if (ch != '\\') {
+            text += ch;
+            continue;
+        }
+        if (++pos >= line.size())
+            return std::nullopt;
+        switch (line[pos]) {
+        case '"': text += '"'; break;
+        case '\\': text += '\\'; break;
+        case 'r': text += '\r'; break;
+        case 'n': text += '\n'; break;
+        case 't': text += '\t'; break;
+        case 'x': {
+            const int byte = HexByteAt(line, pos + 1);
+            if (byte < 0)
+                return std::nullopt;
+            text += static_cast<char>(byte);
+            pos += 2;
+            break;
+        }
+        default: return std::nullopt;
+        }
+    }
+    return std::nullopt;
+}
+
+// A key name in a [key] line: '%' escapes for the bytes that would end the
+// line or the path, '%' itself and control bytes.
+void AppendKeyName(std::string& out, std::string_view name)
+{
+    for (char ch : name) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (IsControlByte(c) || ch == '%' || ch == ']' || ch == '\\') {
+            out += '%';
+            AppendHexByte(out, c);
+        } else {
+            out += ch;
+        }
+    }
+}
+
+std::optional<std::vector<std::string>> ReadKeyPath(std::string_view inner)
+{
+    std::vector<std::string> path;
+    if (inner.empty())
+        return path;  // the root itself
+    std::string name;
+    for (size_t i = 0; i <= inner.size(); ++i) {
+        if (i == inner.size() || inner[i] == '\\') {
+            if (name.empty())
+                return std::nullopt;
+            path.push_back(std::move(name));
+            name.clear();
+            continue;
+        }
+        const char ch = inner[i];
+        if (ch == ']' || IsControlByte(static_cast<unsigned char>(ch)))
+            return std::nullopt;
+        if (ch == '%') {
+            const int byte = HexByteAt(inner, i + 1);
+            if (byte < 0)
+                return std::nullopt;
+            name += static_cast<char>(byte);
+            i += 2;
+        } else {
+            name += ch;
+        }
+    }
+    return path;
+}
+
+const char* TypeWord(RegType type)
+{
+    switch (type) {
+    case RegType::Sz: return "sz";
+    case RegType::ExpandSz: return "expand_sz";
+    case RegType::Dword: return "dword";
+    case RegType::Binary: return "hex";
+    }
+    return "hex";
+}
+
+void AppendValue(std::string& out, const HiveValue& value)
+{
+    AppendQuoted(out, value.Name);
+    out += '=';
+    // A DWORD that does not hold exactly four bytes cannot be written as
+    // one; it keeps its bytes as binary data.
+    const bool dword = value.Type == RegType::Dword && value.Data.size() == 4;
+    out += dword || value.Type != RegType::Dword ? TypeWord(value.Type) : "hex";
+    out += ':';
+    switch (value.Type) {
+    case RegType::Sz:
+    case RegType::ExpandSz: AppendQuoted(out, value.Data); break;
+    case RegType::Dword:
+        if (dword) {
+            for (int i = 3; i >= 0; --i)
+                AppendHexByte(out, static_cast<unsigned char>(value.Data[i]));
+            break;
+        }
+        [[fallthrough]];
+    case RegType::Binary:
+        for (size_t i = 0; i < value.Data.size(); ++i) {
+            if (i > 0)
+                out += ',';
+            AppendHexByte(out, static_cast<unsigned char>(value.Data[i]));
+        }
+        break;
+    }
+    out += '\n';
+}
+
+void AppendKey(std::string& out, const HiveKey& key, std::string& path, bool isRoot)
+{
+    if (!isRoot || !key.Values.empty()) {
+        out += '\n';
+        out += '[';
+        out += path;
+        out += "]\n";
+        for (const HiveValue& value : key.Values)
+            AppendValue(out, value);
+    }
+    for (const HiveKey& sub : key.SubKeys) {
+        const size_t mark = path.size();
+        if (!isRoot)
+            path += '\\';
+        AppendKeyName(path, sub.Name);
+        AppendKey(out, sub, path, false);
+        path.resize(mark);
+    }
+}
+
+std::optional<HiveValue> ReadValueLine(std::string_view line)
+{
+    size_t pos = 0;
+    std::optional<std::string> name = ReadQuoted(line, pos);
+    if (!name || pos >= line.size() || line[pos] != '=')
+        return std::nullopt;
+    const size_t colon = line.find(':', pos + 1);
+    if (colon == std::string_view::npos)
+        return std::nullopt;
+    const std::string_view word = line.substr(pos + 1, colon - pos - 1);
+    HiveValue value;
+    value.Name = std::move(*name);
+    pos = colon + 1;
+    if (word == "sz" || word == "expand_sz") {
+        value.Type = word == "sz" ? RegType::Sz : RegType::ExpandSz;
+        std::optional<std::string> data = ReadQuoted(line, pos);
+        if (!data || pos != line.size())
+            return std::nullopt;
+        value.Data = std::move(*data);
+    } else if (word == "dword") {
+        if (line.size() - pos != 8)
+            return std::nullopt;
+        value.Type = RegType::Dword;
+        value.Data.resize(4);
+        for (int i = 0; i < 4; ++i) {
+            const int byte = HexByteAt(line, pos + 2 * i);
+            if (byte < 0)
+                return std::nullopt;
+            value.Data[3 - i] = static_cast<char>(byte);
+        }
+    } else if (word == "hex") {
+        value.Type = RegType::Binary;
+        while (pos < line.size()) {
+            if (!value.Data.empty()) {
+                if (line[pos] != ',')
+                    return std::nullopt;
+                ++pos;
+            }
+            const int byte = HexByteAt(line, pos);
+            if (byte < 0)
+                return std::nullopt;
+            value.Data += static_cast<char>(byte);
+            pos += 2;
+        }
+    } else {
+        return std::nullopt;
+    }
+    return value;
+}
+
+}  // namespace
+
+bool SameRegistryName(std::string_view a, std::string_view b)
+{
+    if (a.size() == b.size() && a == b)
+        return true;
+    static const LocaleLowerCaser lower;
+    return lower(a) == lower(b);
+}
+
+HiveKey* HiveKey::FindSubKey(std::string_view name)
+{
+    for (HiveKey& sub : SubKeys)
+        if (SameRegistryName(sub.Name, name))
+            return &sub;
+    return nullptr;
+}
+
+const HiveKey* HiveKey::FindSubKey(std::string_view name) const
+{
+    return const_cast<HiveKey*>(this)->FindSubKey(name);
+}
+
+HiveValue* HiveKey::FindValue(std::string_view name)
+{
+    for (HiveValue& value : Values)
+        if (SameRegistryName(value.Name, name))
+            return &value;
+    return nullptr;
+}
+
+const HiveValue* HiveKey::FindValue(std::string_view name) const
+{
+    return const_cast<HiveKey*>(this)->FindValue(name);
+}
+
+HiveKey* HiveKey::Find(const std::vector<std::string>& path)
+{
+    HiveKey* key = this;
+    for (const std::string& name : path) {
+        key = key->FindSubKey(name);
+        if (!key)
+            return nullptr;
+    }
+    return key;
+}
+
+const HiveKey* HiveKey::Find(const std::vector<std::string>& path) const
+{
+    return const_cast<HiveKey*>(this)->Find(path);
+}
+
+HiveKey& HiveKey::FindOrCreate(const std::vector<std::string>& path)
+{
+    HiveKey* key = this;
+    for (const std::string& name : path) {
+        HiveKey* sub = key->FindSubKey(name);
+        if (!sub) {
+            key->SubKeys.push_back(HiveKey{name, {}, {}});
+            sub = &key->SubKeys.back();
+        }
+        key = sub;
+    }
+    return *key;
+}
+
+void HiveKey::SetValue(std::string_view name, RegType type, std::string data)
+{
+    if (HiveValue* value = FindValue(name)) {
+        value->Type = type;
+        value->Data = std::move(data);
+        return;
+    }
+    Values.push_back(HiveValue{std::string(name), type, std::move(data)});
+}
+
+bool HiveKey::RemoveValue(std::string_view name)
+{
+    for (auto it = Values.begin(); it != Values.end(); ++it) {
+        if (SameRegistryName(it->Name, name)) {
+            Values.erase(it);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool HiveKey::RemoveSubKey(std::string_view name)
+{
+    for (auto it = SubKeys.begin(); it != SubKeys.end(); ++it) {
+        if (SameRegistryName(it->Name, name)) {
+            SubKeys.erase(it);
+            return true;
+        }
+    }
+    return false;
+}
+
+std::vector<std::string> SplitKeyPath(std::string_view path)
+{
+    std::vector<std::string> parts;
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t end = path.find('\\', start);
+        if (end == std::string_view::npos)
+            end = path.size();
+        if (end > start)
+            parts.emplace_back(path.substr(start, end - start));
+        start = end + 1;
+    }
+    return parts;
+}
+
+std::string WriteHiveText(const HiveKey& root)
+{
+    std::string out(kHeader);
+    std::string path;
+    AppendKey(out, root, path, true);
+    return out;
+}
+
+std::optional<HiveKey> ReadHiveText(std::string_view text)
+{
+    HiveKey root;
+    std::vector<std::string> current;
+    bool inKey = false;
+    // Each key has one [key] line; a second one for the same key is a
+    // damaged file, not a merge.
+    std::set<std::string> headed;
+    const LocaleLowerCaser lower;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string_view::npos)
+            end = text.size();
+        std::string_view line = text.substr(start, end - start);
+        start = end + 1;
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);  // a file saved by a Windows editor
+        if (line.empty() || line.front() == ';')
+            continue;
+        if (line.front() == '[') {
+            if (line.back() != ']')
+                return std::nullopt;
+            std::optional<std::vector<std::string>> path = ReadKeyPath(line.substr(1, line.size() - 2));
+            if (!path)
+                return std::nullopt;
+            std::string folded;
+            for (const std::string& name : *path) {
+                const std::string folding = lower(name);
+                folded += std::to_string(folding.size()) + ':' + folding;
+            }
+            if (!headed.insert(folded).second)
+                return std::nullopt;
+            root.FindOrCreate(*path);
+            current = std::move(*path);
+            inKey = true;
+            continue;
+        }
+        std::optional<HiveValue> value = ReadValueLine(line);
+        if (!inKey || !value)
+            return std::nullopt;
+        HiveKey* key = root.Find(current);
+        if (key->FindValue(value->Name))
+            return std::nullopt;
+        key->Values.push_back(std::move(*value));
+    }
+    return root;
+}
+
+}  // namespace qx

@@ -1,0 +1,59 @@
+// One registry hive in memory (a tree of keys holding typed values) and its
+// text form. Names compare without regard to case and keep their spelling;
+// value data are byte strings.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qx {
+
+// The value types, numbered as the registry numbers them.
+enum class RegType : std::uint8_t { Sz = 1, ExpandSz = 2, Binary = 3, Dword = 4 };
+
+struct HiveValue {
+    std::string Name;
+    RegType Type = RegType::Sz;
+    std::string Data;  // a DWORD holds its 4 bytes, little-endian
+
+    bool operator==(const HiveValue&) const = default;
+};
+
+struct HiveKey {
+    std::string Name;
+    std::vector<HiveValue> Values;   // in order of creation
+    std::vector<HiveKey> SubKeys;    // in order of creation
+
+    HiveKey* FindSubKey(std::string_view name);
+    const HiveKey* FindSubKey(std::string_view name) const;
+    HiveValue* FindValue(std::string_view name);
+    const HiveValue* FindValue(std::string_view name) const;
+
+    // The key at `path` below this one (components without separators), or null.
+    HiveKey* Find(const std::vector<std::string>& path);
+    const HiveKey* Find(const std::vector<std::string>& path) const;
+    // The same, creating missing keys with the spelling given.
+    HiveKey& FindOrCreate(const std::vector<std::string>& path);
+    // Sets a value, replacing one of the same name (its spelling kept).
+    void SetValue(std::string_view name, RegType type, std::string data);
+    bool RemoveValue(std::string_view name);
+    bool RemoveSubKey(std::string_view name);
+
+    bool operator==(const HiveKey&) const = default;
+};
+
+// Key and value names: equal when they differ in letter case only.
+bool SameRegistryName(std::string_view a, std::string_view b);
+
+// Splits a key path at backslashes; empty components are dropped.
+std::vector<std::string> SplitKeyPath(std::string_view path);
+
+// The text form of a hive (see README, "Settings file").
+std::string WriteHiveText(const HiveKey& root);
+// Reads the text form; nullopt when any line cannot be understood.
+std::optional<HiveKey> ReadHiveText(std::string_view text);
+
+}  // namespace qx

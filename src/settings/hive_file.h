@@ -1,0 +1,37 @@
+// Where the hive files live and how they are read and replaced. Every save
+// holds the hive's lock file, reads the file afresh, applies its changes and
+// replaces the file atomically, so two programs saving at once leave one
+// complete file and a program killed during a save leaves the previous one.
+#pragma once
+
+#include <QString>
+#include <functional>
+
+#include "settings/hive.h"
+
+namespace qx {
+
+enum class HiveId { CurrentUser, LocalMachine };
+
+// The folder of a hive: $QUORVIX_REGISTRY_DIR when set (for both hives),
+// otherwise $XDG_CONFIG_HOME/quorvix (default ~/.config/quorvix) for the
+// user and /etc/quorvix for the machine.
+QString HiveFolder(HiveId hive);
+// The hive's file in that folder: HKEY_CURRENT_USER.txt or HKEY_LOCAL_MACHINE.txt.
+QString HiveFilePath(HiveId hive);
+
+// Reads a hive file. A missing file is an empty hive. A file that cannot be
+// read as a hive is renamed to "<name>.damaged-<yyyyMMdd-HHmmss>" (never
+// over another file) and counts as empty.
+HiveKey LoadHiveFile(const QString& path);
+
+// Whether the hive's folder exists or can be made and the file in it can
+// be replaced.
+bool HiveWritable(const QString& path);
+
+// Under the hive's lock: reads the current file, lets `change` edit it and
+// writes the result. On success `saved` receives the new content. Returns
+// false (the file untouched) when the lock, the folder or the write fails.
+bool UpdateHiveFile(const QString& path, const std::function<void(HiveKey&)>& change, HiveKey* saved = nullptr);
+
+}  // namespace qx

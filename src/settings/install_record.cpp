@@ -1,0 +1,11 @@
+#include "settings/install_record.h"
+
+#include "settings/registry.h"
+
+namespace qx {
+
+void WriteInstallRecord(TRegistry& /*registry*/)
+{
+}
+
+}  // namespace qx
