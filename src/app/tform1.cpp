@@ -61,6 +61,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent)
     CreateControls();
     WireOptionsPage();
     WireFileOperations();
+    connect(ButtonDelReg, &QPushButton::clicked, this, [this] { ButtonDelRegClick(); });
     resize(kDesignWidth, kDesignHeight);
     // The smallest client area: 180 wide, 156 high; the window manager adds
     // its frame and caption around it. No maximum.
@@ -81,7 +82,10 @@ void TForm1::FormCreate()
 
     // 3.-11. Settings: load the options from the registry, migrate older
     //    values, add the default exclude masks on a first start, repair the
-    //    size-limit operator.  -- loading the settings goes here --
+    //    size-limit operator. A value that cannot be read ends the start-up
+    //    here, after its error box; the window opens anyway.
+    if (!LoadSettings())
+        return;
 
     // 12. On a small screen the window takes the whole width of the work area.
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -188,6 +192,7 @@ void TForm1::closeEvent(QCloseEvent* event)
     // behind a window that is gone.
     if (busy_)
         AbortFlag = true;
+    FormClose();
     event->accept();
 }
 

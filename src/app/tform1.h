@@ -29,6 +29,7 @@
 #include "controls/url_label.h"
 #include "results/result_row.h"
 #include "search/file_table.h"
+#include "settings/install_record.h"
 
 namespace qx {
 
@@ -71,6 +72,9 @@ public:
 
     // The start-up steps that belong to the window, in their order.
     void FormCreate();
+    // Saves the settings (and the installation record) when the window
+    // closes, if CheckBoxSaveReg is ticked.
+    void FormClose();
 
     // Reacts to the user switching pages.
     void PageControl1Change();
@@ -268,6 +272,13 @@ private:
     // colour when ticked, disabled and button-face colour otherwise).
     void ApplySizeLimitControls();
 
+    // Loads the settings (start-up steps 3 to 11); false when a stored value
+    // could not be read, which ends the start-up.
+    bool LoadSettings();
+    QString VersionText() const;
+
+    // What the installation record says about this program.
+    InstallRecordInfo InstallInfo() const;
     // The main window's answer to the uninstall program's request.
     void UninstRequest(LinkChannel& stub);
 

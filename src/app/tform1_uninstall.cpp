@@ -2,6 +2,7 @@
 // command-line scan, the uninstall procedure, and the answers to the
 // uninstall program.
 #include <QCoreApplication>
+#include <QDate>
 #include <QFile>
 #include <QGuiApplication>
 
@@ -10,6 +11,7 @@
 #include "controls/message_service.h"
 #include "platform/temp_folder.h"
 #include "settings/command_line.h"
+#include "settings/install_record.h"
 #include "settings/link_server.h"
 #include "settings/uninstall_files.h"
 #include "settings/uninstall_host.h"
@@ -88,8 +90,19 @@ void TForm1::RunUninstaller()
         Shell().OpenFolder(FolderOf(program));
 }
 
+InstallRecordInfo TForm1::InstallInfo() const
+{
+    InstallRecordInfo info;
+    info.DisplayName = windowTitle().toStdString();
+    info.Version = VersionText().toStdString();
+    info.ProgramFile = CurrentUninstallHost().ProgramFile();
+    info.Today = QDate::currentDate().toString(QStringLiteral("yyyyMMdd")).toStdString();
+    return info;
+}
+
 void TForm1::DeleteRegistrySettings()
 {
+    DeleteSettingsAndInstallRecord();
     // Closing must not write the settings again.
     ButtonDelReg->setEnabled(false);
     CheckBoxSaveReg->setChecked(false);

@@ -21,6 +21,10 @@ inline constexpr std::uint32_t UninstHandshakeMsg = kWmUser + 143;  // stub -> p
 inline constexpr std::uint32_t UninstRequestMsg = kWmUser + 144;    // stub -> program, posted
 inline constexpr std::uint32_t UninstStepMsg = kWmUser + 145;       // program -> stub, posted
 
+// The product's web page: named in the installation record, and shown by an
+// uninstall program that refuses to act.
+inline constexpr const char* kProductWebAddress = "https://quorvix.plenarch.example/";
+
 // The program's answer to the handshake; the stub goes on only with this value.
 inline constexpr std::uint32_t kUninstHandshakeValue = 0x5158554E;
 // The data kind of a WM_COPYDATA that carries one link record.

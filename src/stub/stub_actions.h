@@ -6,10 +6,11 @@
 #include <cstdint>
 #include <string>
 
+#include "settings/uninstaller_link.h"
+
 namespace qx::stub {
 
 inline constexpr const char* kDefaultTitle = "Quorvix Uninstaller";
-inline constexpr const char* kMakerWebAddress = "https://quorvix.plenarch.example/";
 inline constexpr const char* kBeingRemoved = " and all of its components are being removed... Please be patient.";
 inline constexpr const char* kClosingFiles = "Files are being closed to start uninstalling...";
 inline constexpr const char* kRefusing =

@@ -100,7 +100,7 @@ void UninstallStub::Start(std::uint32_t linkNumber)
     } else {
         state_ = State::Refused;
         SetMainText(kRefusing);
-        Label2->setText(QString::fromLatin1(kMakerWebAddress));
+        Label2->setText(QString::fromLatin1(kProductWebAddress));
         CreateCloseButton(false);
     }
 

@@ -6,9 +6,13 @@
 #include "controls/desktop_services.h"
 #include "form_fixture.h"
 #include "platform/format_text.h"
+#include "settings/install_record.h"
+#include "settings/registry.h"
+#include "settings/settings_keys.h"
 #include "settings/uninstall_host.h"
 #include "settings/uninstall_texts.h"
 #include "support/disk_files.h"
+#include "support_gui/temp_registry.h"
 
 namespace qx::test {
 namespace {
@@ -62,6 +66,7 @@ protected:
         FormTest::TearDown();
     }
 
+    TempRegistry hives;
     FailingHost host;
     RecordingShell shell;
     QByteArray savedTmp_;
@@ -125,6 +130,58 @@ TEST_F(UninstallWindowTest, StubThatDoesNotStartLeadsToManualDeletion)
     form.RunUninstaller();
     EXPECT_EQ(host.started.back(), stub + "x");
     EXPECT_EQ(shell.folders.size(), 1u);
+}
+
+bool KeyExists(HKEY root, const char* path)
+{
+    TRegistry reg;
+    reg.SetRootKey(root);
+    return reg.KeyExists(path);
+}
+
+void CreateKey(HKEY root, const char* path)
+{
+    TRegistry reg;
+    reg.SetRootKey(root);
+    ASSERT_TRUE(reg.OpenKey(path, true));
+    reg.WriteString("Value", "x");
+}
+
+TEST_F(UninstallWindowTest, DeletingTheSettingsKeepsOnlyAnotherProductsKeys)
+{
+    for (const bool sibling : {false, true}) {
+        CreateKey(HKEY_CURRENT_USER, "\\Software\\Plenarch");  // the maker's key holds a value
+        CreateKey(HKEY_CURRENT_USER, "\\Software\\Plenarch\\Quorvix\\Sub");
+        if (sibling)
+            CreateKey(HKEY_CURRENT_USER, "\\Software\\Plenarch\\Other");
+        CreateKey(HKEY_LOCAL_MACHINE, kInstallRecordKeyPath);
+        form.CheckBoxSaveReg->setChecked(true);
+        form.ButtonDelReg->setEnabled(true);
+
+        form.ButtonDelReg->click();
+        EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, kSettingsKeyPath));
+        EXPECT_EQ(KeyExists(HKEY_CURRENT_USER, kMakerKeyPath), sibling);
+        EXPECT_TRUE(KeyExists(HKEY_CURRENT_USER, "\\Software"));
+        EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, kInstallRecordKeyPath));
+        EXPECT_FALSE(form.CheckBoxSaveReg->isChecked());
+        EXPECT_FALSE(form.ButtonDelReg->isEnabled());
+        EXPECT_TRUE(boxer.boxes.empty());
+        // Nothing to delete any more: still silent.
+        form.DeleteRegistrySettings();
+        EXPECT_TRUE(boxer.boxes.empty());
+    }
+}
+
+TEST_F(UninstallWindowTest, SavingWritesTheRecordForThisProgram)
+{
+    form.CheckBoxSaveReg->setChecked(true);
+    form.close();
+    TRegistry reg;
+    reg.SetRootKey(HKEY_LOCAL_MACHINE);
+    ASSERT_TRUE(reg.OpenKey(kInstallRecordKeyPath, false));
+    EXPECT_EQ(reg.ReadString("DisplayName"), "Quorvix");
+    EXPECT_EQ(reg.ReadString("DisplayVersion"), "1.6.2.82");  // the version label, "V 1.6.2.82"
+    EXPECT_EQ(reg.ReadString("UninstallString"), host.Program + " -uninstall");
 }
 
 }  // namespace

@@ -67,7 +67,7 @@ TEST(UninstallStub, RefusesWithoutTheRightProgram)
         EXPECT_EQ(stub.CurrentState(), UninstallStub::State::Refused) << c.Name;
         EXPECT_EQ(stub.MainText(), kRefusing) << c.Name;
         ASSERT_TRUE(stub.Label2 && stub.CloseButton) << c.Name;
-        EXPECT_EQ(stub.Label2->text().toStdString(), kMakerWebAddress);
+        EXPECT_EQ(stub.Label2->text().toStdString(), kProductWebAddress);
         EXPECT_EQ(stub.CloseButton->geometry(), QRect(395 - 91, 146 - 61, 75, 22));
         QTest::qWait(100);
         EXPECT_FALSE(fake.AllTaken) << c.Name;
