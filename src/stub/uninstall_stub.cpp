@@ -13,8 +13,10 @@
 namespace qx::stub {
 namespace {
 
-// How long the stub waits for Quorvix to answer a sent message.
-constexpr int kReplyTimeoutMs = 5000;
+// How long the stub waits for Quorvix to answer a sent message. Quorvix
+// starts the stub before its own window is up, and answers once its event
+// loop runs.
+constexpr int kReplyTimeoutMs = 30000;
 constexpr int kPollIntervalMs = 250;
 
 QString Text(const std::string& s)
