@@ -8,6 +8,12 @@
 // changed since the search) at the first, a middle and the last checked
 // row, for delete, for a move within one file system and for a move across
 // file systems (where the failure strikes in the middle of the copy).
+// Stage 1c makes the changes another program could make between the search
+// and the run (a kept copy removed, rewritten, replaced by a link to the
+// checked one, its folder renamed; a parent folder swapped for a link during
+// the run; a link, a file or another user's folder in the destination) and
+// counts groups left without any copy and files landing outside the
+// destination.
 // Stage 2 kills (SIGKILL) a child process in the middle of a move of a large
 // file across file systems, at random moments, with the unnamed and with
 // the named temporary file.
@@ -27,7 +33,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <utility>
 #include <fstream>
 #include <map>
 #include <random>
@@ -56,6 +65,9 @@ struct Counts {
     long killedBothSides = 0;   // complete copy at the target and the source still there
     long killedTempsLeft = 0;   // our named temporary files left by a kill
     long killedTempsCleaned = 0;
+    long outsideRuns = 0;
+    long groupsWithoutCopy = 0;  // duplicate groups of which no copy is left anywhere
+    long landedOutside = 0;      // files that ended up outside the destination
 };
 Counts g;
 
@@ -99,10 +111,10 @@ class ScriptUi : public FileOpsUi {
 public:
     std::string destination;
     int errorBoxes = 0;
-    Reply Notice(std::string_view text, NoticeKind kind) override
+    Reply Notice(std::string_view text, MsgKind kind) override
     {
-        errorBoxes += kind == NoticeKind::Error;
-        if (kind != NoticeKind::Question)
+        errorBoxes += kind == MsgKind::Error;
+        if (kind != MsgKind::Question)
             return Reply::Ok;
         return text == "现在列表结果中留下一些单个文件(由于某些设置已有文件被删除或移动).\r\n你想从列表结果中删除这些项吗?"
                    ? Reply::No
@@ -138,6 +150,17 @@ const char* OpName(Op o)
     return "?";
 }
 
+// Delete or Move over `rows` (moving into `dst`), every question answered
+// by the script; `list` holds the rows afterwards.
+FileRunOutcome RunCommand(Op op, const std::vector<ResultRow>& rows, const std::string& dst, ResultList& list,
+                          ScriptUi& ui, FileOps& ops)
+{
+    list.Append(std::vector<ResultRow>(rows));
+    ui.destination = dst;
+    AbortFlag = false;
+    return op == Op::Delete ? DeleteCheckedFiles(list, ui, ops, {}) : MoveCommand(list, ui, ops, {});
+}
+
 // Real operations; the call for `failPath` fails: injected errors strike at
 // the step where the system would report them (the unlink, the rename, or a
 // block in the middle of a copy).
@@ -157,13 +180,14 @@ public:
         armed_ = false;
         return r;
     }
-    int CreateFolders(const std::string& folder) override { return real_.CreateFolders(folder); }
-    int MoveListed(const std::string& from, const std::string& to, const FileIdentity& id) override
+    int CheckListed(const std::string& path, const FileIdentity& id) override { return real_.CheckListed(path, id); }
+    int MoveListed(const std::string& from, const FileIdentity& id, const std::string& destination,
+                   const std::string& relative) override
     {
         ++g.operations;
         armed_ = from == failPath;
         writes_ = 0;
-        int r = real_.MoveListed(from, to, id);
+        int r = real_.MoveListed(from, id, destination, relative);
         armed_ = false;
         return r;
     }
@@ -254,11 +278,8 @@ void FaultRun(Op op, Kind kind, int position, const std::string& srcBase, const 
     ++g.faults;
 
     ResultList list;
-    list.Append(std::vector<ResultRow>(rows));
     ScriptUi ui;
-    ui.destination = dst;
-    AbortFlag = false;
-    FileRunOutcome outcome = op == Op::Delete ? DeleteCheckedFiles(list, ui, ops, {}) : MoveCommand(list, ui, ops, {});
+    FileRunOutcome outcome = RunCommand(op, rows, dst, list, ui, ops);
     if (kind == Kind::RealDiskFull)
         std::printf("  %zu files moved, %zu failed, disk-full message %s\n", outcome.Done, outcome.Failed,
                     ui.errorBoxes ? "shown" : "NOT shown");
@@ -317,6 +338,199 @@ void FaultRun(Op op, Kind kind, int position, const std::string& srcBase, const 
         fs::remove_all(dst);
 }
 
+// ---------------------------------------------------------------- outside changes
+
+// Changes another program makes between the search and the button press
+// (the parent swap: during the run, right before the file's turn).
+enum class Outside { KeptRemoved, KeptRewritten, KeptLinkToChecked, KeptFolderRenamed, ParentSwapped,
+                     DestinationLink, DestinationFile, DestinationStranger };
+const char* OutsideName(Outside o)
+{
+    switch (o) {
+    case Outside::KeptRemoved: return "kept copy removed";
+    case Outside::KeptRewritten: return "kept copy rewritten at the same size";
+    case Outside::KeptLinkToChecked: return "kept copy replaced by a link to the checked one";
+    case Outside::KeptFolderRenamed: return "kept copy's folder renamed";
+    case Outside::ParentSwapped: return "parent swapped for a link during the run";
+    case Outside::DestinationLink: return "destination holding a link";
+    case Outside::DestinationFile: return "destination holding a file";
+    case Outside::DestinationStranger: return "destination holding a stranger's folder";
+    }
+    return "?";
+}
+
+// Real operations that run `before` once, right before the file at `path`
+// is deleted or moved.
+class SwappingOps : public FileOps {
+public:
+    explicit SwappingOps(bool forceCopy) : real_(MakeOptions(forceCopy)) {}
+    std::string path;
+    std::function<void()> before;
+
+    int CheckListed(const std::string& p, const FileIdentity& id) override { return real_.CheckListed(p, id); }
+    int DeleteListed(const std::string& p, const FileIdentity& id) override
+    {
+        ++g.operations;
+        Before(p);
+        return real_.DeleteListed(p, id);
+    }
+    int MoveListed(const std::string& from, const FileIdentity& id, const std::string& destination,
+                   const std::string& relative) override
+    {
+        ++g.operations;
+        Before(from);
+        return real_.MoveListed(from, id, destination, relative);
+    }
+    std::optional<std::uint64_t> AvailableBytes(const std::string& folder) override { return real_.AvailableBytes(folder); }
+
+private:
+    static RealFileOps::Options MakeOptions(bool copy)
+    {
+        RealFileOps::Options o;
+        o.AlwaysCopy = copy;
+        return o;
+    }
+    void Before(const std::string& p)
+    {
+        if (p == path && before)
+            std::exchange(before, nullptr)();
+    }
+    RealFileOps real_;
+};
+
+bool IsRegularFile(const std::string& path)
+{
+    struct stat st;
+    return ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+void OutsideRun(Op op, Outside change, int position, const std::string& srcBase, const std::string& dstBase)
+{
+    const int pairs = 5;
+    std::string src = MakeTempDir(srcBase);
+    std::string dst = op == Op::Delete ? std::string() : MakeTempDir(dstBase);
+    std::string elsewhere = MakeTempDir(srcBase);
+
+    // Five pairs, kept in c1/, checked in c2/.
+    std::vector<ResultRow> rows;
+    std::vector<std::string> data;
+    for (int p = 0; p < pairs; ++p) {
+        data.push_back(Pattern(20000 + static_cast<std::size_t>(p) * 1000, static_cast<unsigned>(p + 11)));
+        for (int copy = 1; copy <= 2; ++copy) {
+            std::string path = src + "/c" + std::to_string(copy) + "/f" + std::to_string(p);
+            WriteAll(path, data.back());
+            rows.push_back(test::RowForFile(path, static_cast<std::uint8_t>((p + 1) & 1), copy == 2));
+        }
+    }
+    const int failRow = position == 0 ? 1 : position == 1 ? 5 : 9;
+    const std::string checkedPath = rows[failRow].FullPath();
+    const std::string keptPath = rows[failRow - 1].FullPath();
+    const std::string targetFolder = op == Op::Delete ? "" : TargetFolderFor(dst, rows[failRow].Folder);
+    std::vector<std::string> staleRows;  // rows whose file the change itself replaced
+
+    SwappingOps ops(op == Op::MoveAcross && srcBase == dstBase);
+    switch (change) {
+    case Outside::KeptRemoved: ::unlink(keptPath.c_str()); break;
+    case Outside::KeptRewritten:
+        WriteAll(keptPath, std::string(data[failRow / 2].size(), 'X'));
+        staleRows.push_back(keptPath);
+        break;
+    case Outside::KeptLinkToChecked:
+        ::unlink(keptPath.c_str());
+        ::symlink(checkedPath.c_str(), keptPath.c_str());
+        staleRows.push_back(keptPath);
+        break;
+    case Outside::KeptFolderRenamed:
+        ::rename((src + "/c1").c_str(), (src + "/c1-old").c_str());
+        for (int p = 0; p < pairs; ++p) {
+            WriteAll(src + "/c1/f" + std::to_string(p), data[static_cast<std::size_t>(p)]);
+            staleRows.push_back(rows[static_cast<std::size_t>(p) * 2].FullPath());
+        }
+        break;
+    case Outside::ParentSwapped:
+        ops.path = checkedPath;
+        ops.before = [&] {
+            ::rename((src + "/c2").c_str(), (src + "/c2-real").c_str());
+            WriteAll(elsewhere + "/f" + std::to_string(failRow / 2), data[static_cast<std::size_t>(failRow / 2)]);
+            ::symlink(elsewhere.c_str(), (src + "/c2").c_str());
+        };
+        for (int p = 0; p < pairs; ++p)
+            staleRows.push_back(rows[static_cast<std::size_t>(p) * 2 + 1].FullPath());
+        break;
+    case Outside::DestinationLink:
+        fs::create_directories(fs::path(targetFolder).parent_path().parent_path());
+        ::symlink(elsewhere.c_str(), targetFolder.substr(0, targetFolder.size() - 1).c_str());
+        break;
+    case Outside::DestinationFile:
+        WriteAll(targetFolder.substr(0, targetFolder.size() - 1), "in the way");
+        break;
+    case Outside::DestinationStranger:
+        fs::create_directories(targetFolder);
+        ::chown(targetFolder.c_str(), 12345, 12345);
+        break;
+    }
+    ++g.faults;
+    ++g.outsideRuns;
+
+    ResultList list;
+    ScriptUi ui;
+    RunCommand(op, rows, dst, list, ui, ops);
+
+    // Every group keeps a copy: its content is still in some regular file
+    // below the source or the destination (not counting what the change
+    // itself put elsewhere).
+    std::vector<std::string> files = FilesBelow(src);
+    if (!dst.empty()) {
+        std::vector<std::string> more = FilesBelow(dst);
+        files.insert(files.end(), more.begin(), more.end());
+    }
+    std::vector<std::string> contents;
+    for (const std::string& f : files)
+        if (IsRegularFile(f))
+            contents.push_back(ReadAll(f));
+    long without = 0;
+    for (const std::string& d : data)
+        if (std::find(contents.begin(), contents.end(), d) == contents.end())
+            ++without;
+    // Nothing lands outside the destination: "elsewhere" holds at most what
+    // the change put there.
+    long outside = 0;
+    for (const std::string& f : FilesBelow(elsewhere))
+        if (change != Outside::ParentSwapped || f != elsewhere + "/f" + std::to_string(failRow / 2) ||
+            ReadAll(f) != data[static_cast<std::size_t>(failRow / 2)])
+            ++outside;
+    if (change == Outside::DestinationStranger)
+        for (const std::string& f : FilesBelow(targetFolder))
+            (void)f, ++outside;
+    // Rows left name their files as listed; rows gone took their files away.
+    long disagree = 0;
+    std::map<std::string, bool> rowLeft;
+    for (const ResultRow& r : list.Rows()) {
+        rowLeft[r.FullPath()] = true;
+        if (std::find(staleRows.begin(), staleRows.end(), r.FullPath()) != staleRows.end() ||
+            (change == Outside::KeptRemoved && r.FullPath() == keptPath))
+            continue;
+        const ResultRow now = test::RowForFile(r.FullPath(), 0, false);
+        if (!IsRegularFile(r.FullPath()) || now.Dev != r.Dev || now.Ino != r.Ino || now.Size != r.Size ||
+            now.MtimeNs != r.MtimeNs)
+            ++disagree;
+    }
+    for (const ResultRow& r : rows)
+        if (!rowLeft.count(r.FullPath()) && r.Checked && IsRegularFile(r.FullPath()) &&
+            std::find(staleRows.begin(), staleRows.end(), r.FullPath()) == staleRows.end())
+            ++disagree;
+    if (without || outside || disagree)
+        std::printf("  OUTSIDE RUN %s / %s / row %d: groups without a copy %ld, outside the destination %ld, rows disagreeing %ld\n",
+                    OpName(op), OutsideName(change), failRow, without, outside, disagree);
+    g.groupsWithoutCopy += without;
+    g.landedOutside += outside;
+    g.disagree += disagree;
+    fs::remove_all(src);
+    fs::remove_all(elsewhere);
+    if (!dst.empty())
+        fs::remove_all(dst);
+}
+
 // ---------------------------------------------------------------- kill
 
 void KillRound(const std::string& srcBase, const std::string& dstBase, bool unnamed, std::size_t size,
@@ -338,7 +552,7 @@ void KillRound(const std::string& srcBase, const std::string& dstBase, bool unna
         o.UnnamedTemp = unnamed;
         o.AlwaysCopy = srcBase == dstBase;
         RealFileOps ops(o);
-        ::_exit(ops.MoveListed(from, to, ListedIdentity(row)) == 0 ? 0 : 1);
+        ::_exit(ops.MoveListed(from, ListedIdentity(row), dst, "") == 0 ? 0 : 1);
     }
     struct timespec ts = {static_cast<time_t>(ms / 1000), static_cast<long>(std::fmod(ms, 1000.0) * 1e6)};
     ::nanosleep(&ts, nullptr);
@@ -377,7 +591,7 @@ void KillRound(const std::string& srcBase, const std::string& dstBase, bool unna
         o.UnnamedTemp = false;
         o.AlwaysCopy = srcBase == dstBase;
         RealFileOps ops(o);
-        ops.MoveListed(other, dst + "/other.bin", ListedIdentity(test::RowForFile(other, 1, true)));
+        ops.MoveListed(other, ListedIdentity(test::RowForFile(other, 1, true)), dst, "");
         bool gone = true;
         for (const std::string& t : temps)
             gone = gone && !test::Exists(t);
@@ -399,7 +613,7 @@ double TimeOneMove(const std::string& srcBase, const std::string& dstBase, std::
     o.AlwaysCopy = srcBase == dstBase;
     RealFileOps ops(o);
     auto t0 = std::chrono::steady_clock::now();
-    ops.MoveListed(from, dst + "/big.bin", ListedIdentity(row));
+    ops.MoveListed(from, ListedIdentity(row), dst, "");
     double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
     fs::remove_all(src);
     fs::remove_all(dst);
@@ -440,6 +654,21 @@ int main(int argc, char** argv)
                 FaultRun(op, kind, position, srcBase, op == Op::MoveAcross ? otherBase : srcBase);
     std::printf("stage 1: fault matrix: 3 operations x 6 failure kinds x 3 rows = %d runs\n", 3 * 6 * 3);
 
+    const Outside keptChanges[] = {Outside::KeptRemoved, Outside::KeptRewritten, Outside::KeptLinkToChecked,
+                                   Outside::KeptFolderRenamed, Outside::ParentSwapped};
+    const Outside destinationChanges[] = {Outside::DestinationLink, Outside::DestinationFile, Outside::DestinationStranger};
+    for (Op op : {Op::Delete, Op::MoveSameFs, Op::MoveAcross}) {
+        for (int position = 0; position < 3; ++position) {
+            const std::string other = op == Op::MoveAcross ? otherBase : srcBase;
+            for (Outside change : keptChanges)
+                OutsideRun(op, change, position, srcBase, other);
+            if (op != Op::Delete)
+                for (Outside change : destinationChanges)
+                    OutsideRun(op, change, position, srcBase, other);
+        }
+    }
+    std::printf("stage 1c: outside changes between the search and the run: %ld runs\n", g.outsideRuns);
+
     // A destination that really fills up: a 48 kB tmpfs takes about two of
     // the five files.
     std::string small = MakeTempDir(srcBase);
@@ -468,12 +697,14 @@ int main(int argc, char** argv)
     std::printf("\noperations tried           %ld\n", g.operations);
     std::printf("faults injected            %ld (of which kills %ld)\n", g.faults, g.kills);
     std::printf("files lost                 %ld\n", g.lost);
+    std::printf("groups left without a copy %ld\n", g.groupsWithoutCopy);
+    std::printf("files outside destination  %ld\n", g.landedOutside);
     std::printf("files left half-written    %ld\n", g.halfWritten);
     std::printf("rows disagreeing with disk %ld\n", g.disagree);
     std::printf("kills with a complete copy on both sides  %ld\n", g.killedBothSides);
     std::printf("kills leaving our named temporary file    %ld, cleaned by the next move %ld\n", g.killedTempsLeft,
                 g.killedTempsCleaned);
-    const bool ok = g.lost == 0 && g.halfWritten == 0 && g.disagree == 0 && g.killedTempsCleaned == g.killedTempsLeft;
+    const bool ok = g.lost == 0 && g.groupsWithoutCopy == 0 && g.landedOutside == 0 && g.halfWritten == 0 && g.disagree == 0 && g.killedTempsCleaned == g.killedTempsLeft;
     std::printf("%s\n", ok ? "PASS" : "FAIL");
     return ok ? 0 : 1;
 }

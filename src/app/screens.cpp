@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QPixmap>
+#include <QTextCursor>
 #include <cstdio>
 
 #include "app/tform1.h"
@@ -56,6 +57,23 @@ int RenderScreens(TForm1& form, const QString& outDir, const QString& demoFolder
         form.PageControl1->setCurrentIndex(page);
         ok &= Save(form, dir.filePath(QString::fromLatin1(names[page])));
     }
+
+    // The help text further down (its links), and the About page in a larger
+    // window, where the picture and its credits sit centred.
+    form.PageControl1->setCurrentWidget(form.TabSheetHelp);
+    const int contact = static_cast<int>(form.REHelp->toPlainText().lastIndexOf(QStringLiteral("11.) Contact")));
+    if (contact >= 0) {
+        QTextCursor at(form.REHelp->document());
+        at.setPosition(contact);
+        form.REHelp->setTextCursor(at);
+        form.REHelp->ensureCursorVisible();
+    }
+    ok &= Save(form, dir.filePath(QStringLiteral("3b-help-links.png")));
+    const QSize designSize = form.size();
+    form.resize(designSize + QSize(200, 140));
+    form.PageControl1->setCurrentWidget(form.TabSheetAbout);
+    ok &= Save(form, dir.filePath(QStringLiteral("4b-about-enlarged.png")));
+    form.resize(designSize);
 
     // The busy look, with each clip a few frames in.
     form.PageControl1->setCurrentIndex(0);

@@ -1,5 +1,6 @@
 // Pictures of the window for looking at it without a display: every page
-// after a search of a demo tree, with some rows checked.
+// after a search of a demo tree, with some rows checked, the help page also
+// at its links and the About page also in a larger window.
 #pragma once
 
 #include <QString>

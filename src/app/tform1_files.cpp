@@ -53,9 +53,9 @@ public:
             form_.ListView1->setUpdatesEnabled(true);
     }
 
-    Reply Notice(std::string_view text, NoticeKind kind) override
+    Reply Notice(std::string_view text, MsgKind kind) override
     {
-        return ReplyOf(QXMessageOut(text, static_cast<MsgKind>(kind)));
+        return ReplyOf(QXMessageOut(text, kind));
     }
     Reply AskSystemFolders(std::string_view text) override
     {

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "platform/format_text.h"
+#include "platform/message_kind.h"
 
 namespace qx {
 
@@ -25,9 +26,6 @@ enum : unsigned {
     MB_BUTTONMASK = 0x0F,
 };
 enum : int { IDOK = 1, IDCANCEL = 2, IDYES = 6, IDNO = 7 };
-
-// Kinds of the service's first entry.
-enum class MsgKind { Error = 0, Question = 1, Warning = 2, Information = 3 };
 
 // Shows one box and returns the answer. The default shows a QMessageBox
 // owned by the main window; tests install a scripted one.

@@ -1,6 +1,7 @@
 #include "controls/rich_edit_url.h"
 
 #include <QMouseEvent>
+#include <algorithm>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -39,12 +40,20 @@ QTextBlockFormat BlockFormat(const RtfParaFormat& p)
     f.setTextIndent(p.FirstIndent / kTwipsPerPixel);
     f.setTopMargin(p.SpaceBefore / kTwipsPerPixel);
     f.setBottomMargin(p.SpaceAfter / kTwipsPerPixel);
-    if (!p.TabStops.empty()) {
-        QList<QTextOption::Tab> tabs;
-        for (const int t : p.TabStops)
-            tabs.append(QTextOption::Tab(t / kTwipsPerPixel, QTextOption::LeftTab));
-        f.setTabPositions(tabs);
+    // RTF measures tab stops from the left edge, Qt from where the first
+    // line starts; a hanging indent has a stop of its own at the indent.
+    std::vector<int> stops = p.TabStops;
+    if (p.FirstIndent < 0)
+        stops.push_back(p.LeftIndent);
+    std::sort(stops.begin(), stops.end());
+    const int lineStart = p.LeftIndent + p.FirstIndent;
+    QList<QTextOption::Tab> tabs;
+    for (const int t : stops) {
+        if (t > lineStart)
+            tabs.append(QTextOption::Tab((t - lineStart) / kTwipsPerPixel, QTextOption::LeftTab));
     }
+    if (!tabs.isEmpty())
+        f.setTabPositions(tabs);
     return f;
 }
 

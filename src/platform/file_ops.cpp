@@ -4,15 +4,15 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <stdio.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <vector>
 
+#include "platform/file_copy.h"
 #include "platform/file_identity.h"
 
 namespace qx {
@@ -26,33 +26,37 @@ bool SameAsListed(const struct stat& st, const FileIdentity& listed)
            MtimeNsOf(st) == listed.MtimeNs;
 }
 
-// 0 when `path` is still the listed file, else the errno to report.
-int CheckListed(const std::string& path, const FileIdentity& listed)
+// 0 when `name` in the folder `dir` is still the listed file, else the errno
+// to report.
+int CheckListedAt(int dir, const std::string& name, const FileIdentity& listed)
 {
     struct stat st;
-    if (::lstat(path.c_str(), &st) != 0)
+    if (::fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
         return errno;
     return SameAsListed(st, listed) ? 0 : kChangedSinceListed;
 }
 
-std::string FolderOf(const std::string& path)
+// Opens the folder of `path`, checked to be the one the search walked, gives
+// the file's name in it, and checks that the file there is still the listed
+// one. 0 or the errno to report.
+int OpenListedFile(const std::string& path, const FileIdentity& listed, UniqueFd& folder, std::string& name)
 {
-    auto slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    if (slash == 0)
-        return "/";
-    return path.substr(0, slash);
+    const auto slash = path.rfind('/');
+    name = slash == std::string::npos ? path : path.substr(slash + 1);
+    if (name.empty() || name == "." || name == "..")
+        return EINVAL;
+    const std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    if (int err = OpenListedFolder(dir, listed.FolderDev, listed.FolderIno, folder))
+        return err;
+    return CheckListedAt(folder.Get(), name, listed);
 }
 
 // Makes a directory entry change durable; failures only cost durability.
-void SyncFolder(const std::string& folder)
+void SyncFolder(int dirFd)
 {
-    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
+    UniqueFd fd = ReopenFolder(dirFd);
+    if (fd.IsOpen())
+        ::fsync(fd.Get());
 }
 
 bool NoReplaceUnsupported(int err)
@@ -60,44 +64,31 @@ bool NoReplaceUnsupported(int err)
     return err == EINVAL || err == ENOSYS || err == EOPNOTSUPP || err == ENOTSUP;
 }
 
-int RenameNoReplace(const std::string& from, const std::string& to)
-{
-    return ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0 ? 0 : errno;
-}
-
-int WriteAll(int fd, const char* data, std::size_t size)
-{
-    while (size > 0) {
-        ssize_t n = ::write(fd, data, size);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return errno;
-        }
-        if (n == 0)
-            return EIO;
-        data += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return 0;
-}
-
 bool ProcessAlive(long pid)
 {
     return pid > 0 && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM);
 }
 
-// Closes a file descriptor when it goes out of scope.
-struct Fd {
-    int fd = -1;
-    ~Fd()
-    {
-        if (fd >= 0)
-            ::close(fd);
-    }
-};
+// Six random letters and digits for a temporary file name.
+std::string RandomSuffix()
+{
+    static const char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    unsigned char bytes[6] = {};
+    if (::getrandom(bytes, sizeof bytes, 0) != static_cast<ssize_t>(sizeof bytes))
+        for (unsigned char& b : bytes)
+            b = static_cast<unsigned char>(std::rand());
+    std::string out;
+    for (unsigned char b : bytes)
+        out += kChars[b % (sizeof kChars - 1)];
+    return out;
+}
 
 }  // namespace
+
+struct RealFileOps::Place {
+    int Dir;
+    const std::string& Name;
+};
 
 std::optional<long> TempFileOwner(const std::string& name)
 {
@@ -112,53 +103,32 @@ std::optional<long> TempFileOwner(const std::string& name)
     return pid;
 }
 
+int RealFileOps::CheckListed(const std::string& path, const FileIdentity& listed)
+{
+    UniqueFd folder;
+    std::string name;
+    return OpenListedFile(path, listed, folder, name);
+}
+
 int RealFileOps::DeleteListed(const std::string& path, const FileIdentity& listed)
 {
-    if (int err = CheckListed(path, listed))
+    UniqueFd folder;
+    std::string name;
+    if (int err = OpenListedFile(path, listed, folder, name))
         return err;
     if (int err = Fault(FileStep::Unlink))
         return err;
-    return ::unlink(path.c_str()) == 0 ? 0 : errno;
+    return ::unlinkat(folder.Get(), name.c_str(), 0) == 0 ? 0 : errno;
 }
 
-int RealFileOps::CreateFolders(const std::string& folder)
-{
-    if (folder.empty())
-        return ENOENT;
-    std::string path;
-    std::size_t pos = 0;
-    while (pos <= folder.size()) {
-        std::size_t slash = folder.find('/', pos);
-        if (slash == std::string::npos)
-            slash = folder.size();
-        path = folder.substr(0, slash);
-        pos = slash + 1;
-        if (path.empty())
-            continue;  // the root
-        struct stat st;
-        if (::stat(path.c_str(), &st) == 0) {
-            if (!S_ISDIR(st.st_mode))
-                return ENOTDIR;
-            continue;
-        }
-        if (errno != ENOENT)
-            return errno;
-        if (int err = Fault(FileStep::MakeFolder))
-            return err;
-        if (::mkdir(path.c_str(), 0777) != 0 && errno != EEXIST)
-            return errno;
-    }
-    return 0;
-}
-
-int RealFileOps::LinkThenUnlink(const std::string& from, const std::string& to)
+int RealFileOps::LinkThenUnlink(const Place& from, const Place& to)
 {
     if (int err = Fault(FileStep::Link))
         return err;
-    if (::link(from.c_str(), to.c_str()) != 0)
+    if (::linkat(from.Dir, from.Name.c_str(), to.Dir, to.Name.c_str(), 0) != 0)
         return errno;
     int err = Fault(FileStep::UnlinkSource);
-    if (err == 0 && ::unlink(from.c_str()) != 0) {
+    if (err == 0 && ::unlinkat(from.Dir, from.Name.c_str(), 0) != 0) {
         err = errno;
         // Someone else removed the source name meanwhile: the new name is
         // the file's only one now, and must stay.
@@ -168,69 +138,81 @@ int RealFileOps::LinkThenUnlink(const std::string& from, const std::string& to)
     if (err != 0) {
         // Both names lead to the same file: dropping the new one leaves
         // everything as it was.
-        ::unlink(to.c_str());
+        ::unlinkat(to.Dir, to.Name.c_str(), 0);
         return err;
     }
     return 0;
 }
 
-int RealFileOps::MoveListed(const std::string& from, const std::string& to, const FileIdentity& listed)
+int RealFileOps::MoveListed(const std::string& from, const FileIdentity& listed, const std::string& destination,
+                            const std::string& relative)
 {
-    if (int err = CheckListed(from, listed))
+    UniqueFd target;
+    if (int err = EnterTargetFolder(destination, relative, [this] { return Fault(FileStep::MakeFolder); }, target))
         return err;
+    UniqueFd source;
+    std::string name;
+    if (int err = OpenListedFile(from, listed, source, name))
+        return err;
+    const Place src{source.Get(), name};
+    const Place dst{target.Get(), name};
     if (options_.AlwaysCopy)
-        return CopyAcross(from, to, listed);
+        return CopyAcross(src, dst, listed);
 
     int err = Fault(FileStep::Rename);
     if (err == 0)
-        err = RenameNoReplace(from, to);
+        err = ::renameat2(src.Dir, name.c_str(), dst.Dir, name.c_str(), RENAME_NOREPLACE) == 0 ? 0 : errno;
     if (err == 0)
         return 0;
     if (err == EXDEV)
-        return CopyAcross(from, to, listed);
+        return CopyAcross(src, dst, listed);
     if (!NoReplaceUnsupported(err))
         return err;
 
     // The file system cannot rename without replacing: a hard link fails
     // when the target exists, which gives the same guarantee.
-    err = LinkThenUnlink(from, to);
+    err = LinkThenUnlink(src, dst);
     if (err == EXDEV)
-        return CopyAcross(from, to, listed);
+        return CopyAcross(src, dst, listed);
     return err;
 }
 
-void RealFileOps::CleanStaleTemps(const std::string& folder)
+void RealFileOps::CleanStaleTemps(int folderFd)
 {
-    if (!cleanedFolders_.insert(folder).second)
+    struct stat st;
+    if (::fstat(folderFd, &st) != 0 ||
+        !cleanedFolders_.insert({static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)}).second)
         return;
-    DIR* dir = ::opendir(folder.c_str());
+    UniqueFd readable = ReopenFolder(folderFd);
+    if (!readable.IsOpen())
+        return;
+    DIR* dir = ::fdopendir(readable.Get());
     if (!dir)
         return;
-    int dfd = ::dirfd(dir);
+    readable.Release();  // the stream owns it now
+    const int dfd = ::dirfd(dir);
     while (struct dirent* entry = ::readdir(dir)) {
         auto owner = TempFileOwner(entry->d_name);
         if (!owner || ProcessAlive(*owner))
             continue;
-        struct stat st;
-        if (::fstatat(dfd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
+        struct stat file;
+        if (::fstatat(dfd, entry->d_name, &file, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(file.st_mode))
             ::unlinkat(dfd, entry->d_name, 0);
     }
     ::closedir(dir);
 }
 
-int RealFileOps::CopyAcross(const std::string& from, const std::string& to, const FileIdentity& listed)
+int RealFileOps::CopyAcross(const Place& from, const Place& to, const FileIdentity& listed)
 {
-    const std::string targetFolder = FolderOf(to);
-
     if (int err = Fault(FileStep::OpenSource))
         return err;
     // Non-blocking: should the name have become a FIFO since it was looked
     // at, opening it must not wait for a writer.
-    Fd src{::open(from.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)};
-    if (src.fd < 0)
+    UniqueFd src(::openat(from.Dir, from.Name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (!src.IsOpen())
         return errno;
     struct stat srcStat;
-    if (::fstat(src.fd, &srcStat) != 0)
+    if (::fstat(src.Get(), &srcStat) != 0)
         return errno;
     if (!SameAsListed(srcStat, listed))
         return kChangedSinceListed;
@@ -238,108 +220,103 @@ int RealFileOps::CopyAcross(const std::string& from, const std::string& to, cons
     // Refuse early when the target exists: saves copying a large file for
     // nothing. The final no-replace step still guards against a race.
     struct stat targetStat;
-    if (::lstat(to.c_str(), &targetStat) == 0)
+    if (::fstatat(to.Dir, to.Name.c_str(), &targetStat, AT_SYMLINK_NOFOLLOW) == 0)
         return EEXIST;
 
-    CleanStaleTemps(targetFolder);
+    CleanStaleTemps(to.Dir);
     if (int err = Fault(FileStep::CreateTemp))
         return err;
-    Fd tmp;
-    std::string tempPath;  // empty while the temporary file has no name
+    UniqueFd tmp;
+    std::string tempName;  // empty while the temporary file has no name
     if (options_.UnnamedTemp)
-        tmp.fd = ::open(targetFolder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
-    if (tmp.fd < 0) {
+        tmp = UniqueFd(::openat(to.Dir, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600));
+    if (!tmp.IsOpen()) {
         if (options_.UnnamedTemp && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
             return errno;
-        tempPath = targetFolder + (targetFolder == "/" ? "" : "/") + kTempPrefix +
-                   std::to_string(::getpid()) + "-XXXXXX";
-        tmp.fd = ::mkostemp(tempPath.data(), O_CLOEXEC);
-        if (tmp.fd < 0)
-            return errno;
+        for (int attempt = 0; attempt < 100 && !tmp.IsOpen(); ++attempt) {
+            tempName = kTempPrefix + std::to_string(::getpid()) + "-" + RandomSuffix();
+            tmp = UniqueFd(::openat(to.Dir, tempName.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC, 0600));
+            if (!tmp.IsOpen() && errno != EEXIST)
+                return errno;
+        }
+        if (!tmp.IsOpen())
+            return EEXIST;
     }
     // From here on a failure must not leave the named temporary file behind.
     auto fail = [&](int err) {
-        if (!tempPath.empty())
-            ::unlink(tempPath.c_str());
+        if (!tempName.empty())
+            ::unlinkat(to.Dir, tempName.c_str(), 0);
         return err;
     };
 
     // Copy the listed size and no more: a file that keeps growing is not
     // the listed file any longer, and must not keep the copy going forever.
-    std::vector<char> buffer(options_.BlockSize);
-    std::int64_t copied = 0;
-    while (copied < listed.Size) {
-        std::size_t want = static_cast<std::size_t>(
-            std::min<std::int64_t>(static_cast<std::int64_t>(buffer.size()), listed.Size - copied));
-        ssize_t n = ::read(src.fd, buffer.data(), want);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return fail(errno);
-        }
-        if (n == 0)
-            break;  // shorter than listed: found out below
-        if (int err = Fault(FileStep::Write))
-            return fail(err);
-        if (int err = WriteAll(tmp.fd, buffer.data(), static_cast<std::size_t>(n)))
-            return fail(err);
-        copied += n;
-    }
+    int err = CopyContent(src.Get(), tmp.Get(), listed.Size, options_.BlockSize,
+                          [this] { return Fault(FileStep::Write); });
+    if (err == ENODATA)
+        err = kChangedSinceListed;  // shorter than listed
+    if (err != 0)
+        return fail(err);
 
     // The source must not have changed while it was copied.
     struct stat after;
-    if (::fstat(src.fd, &after) != 0)
+    if (::fstat(src.Get(), &after) != 0)
         return fail(errno);
-    if (copied != listed.Size || !SameAsListed(after, listed))
+    if (!SameAsListed(after, listed))
         return fail(kChangedSinceListed);
 
-    // Keep owner (where allowed), mode and times; the owner first, as
-    // changing it clears the set-id bits of the mode.
-    if (::fchown(tmp.fd, srcStat.st_uid, srcStat.st_gid) != 0) {
+    // Keep owner (where allowed), extended attributes (ACLs among them),
+    // mode and times. The owner first, as changing it clears the set-id
+    // bits of the mode and file capabilities.
+    if (::fchown(tmp.Get(), srcStat.st_uid, srcStat.st_gid) != 0) {
         // Only the owner's own files can be given to him; not an error.
     }
-    ::fchmod(tmp.fd, srcStat.st_mode & 07777);
+    if (int xattrErr = CopyExtendedAttributes(src.Get(), tmp.Get()))
+        return fail(xattrErr);
+    if (int fault = Fault(FileStep::Attributes))
+        return fail(fault);
+    if (::fchmod(tmp.Get(), srcStat.st_mode & 07777) != 0)
+        return fail(errno);
     struct timespec times[2] = {srcStat.st_atim, srcStat.st_mtim};
-    if (::futimens(tmp.fd, times) != 0)
+    if (::futimens(tmp.Get(), times) != 0)
         return fail(errno);
 
-    if (int err = Fault(FileStep::Fsync))
-        return fail(err);
-    if (::fsync(tmp.fd) != 0)
+    if (int fault = Fault(FileStep::Fsync))
+        return fail(fault);
+    if (::fsync(tmp.Get()) != 0)
         return fail(errno);
 
-    if (int err = Fault(FileStep::Publish))
-        return fail(err);
-    int err = 0;
-    if (tempPath.empty()) {
+    if (int fault = Fault(FileStep::Publish))
+        return fail(fault);
+    if (tempName.empty()) {
         // Give the unnamed file its name; linkat fails if the name exists.
-        std::string self = "/proc/self/fd/" + std::to_string(tmp.fd);
-        if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, to.c_str(), AT_SYMLINK_FOLLOW) != 0) {
+        std::string self = "/proc/self/fd/" + std::to_string(tmp.Get());
+        if (::linkat(AT_FDCWD, self.c_str(), to.Dir, to.Name.c_str(), AT_SYMLINK_FOLLOW) != 0) {
             err = errno;
             if (err == ENOENT && ::access("/proc/self/fd", F_OK) != 0)
-                err = ::linkat(tmp.fd, "", AT_FDCWD, to.c_str(), AT_EMPTY_PATH) == 0 ? 0 : errno;
+                err = ::linkat(tmp.Get(), "", to.Dir, to.Name.c_str(), AT_EMPTY_PATH) == 0 ? 0 : errno;
         }
     } else {
-        err = RenameNoReplace(tempPath, to);
+        err = ::renameat2(to.Dir, tempName.c_str(), to.Dir, to.Name.c_str(), RENAME_NOREPLACE) == 0 ? 0 : errno;
         if (NoReplaceUnsupported(err)) {
-            err = ::link(tempPath.c_str(), to.c_str()) == 0 ? 0 : errno;
+            err = ::linkat(to.Dir, tempName.c_str(), to.Dir, to.Name.c_str(), 0) == 0 ? 0 : errno;
             if (err == 0)
-                ::unlink(tempPath.c_str());
+                ::unlinkat(to.Dir, tempName.c_str(), 0);
         }
     }
     if (err != 0)
         return fail(err);
-    tempPath.clear();  // the file now has its final name
-    SyncFolder(targetFolder);
+    tempName.clear();  // the file now has its final name
+    SyncFolder(to.Dir);
 
     // The copy is in place and on disk; only now may the source go, and only
     // if the name still leads to the file that was copied.
     auto dropCopy = [&](int why) {
         struct stat placed, ours;
-        if (::lstat(to.c_str(), &placed) == 0 && ::fstat(tmp.fd, &ours) == 0 &&
+        if (::fstatat(to.Dir, to.Name.c_str(), &placed, AT_SYMLINK_NOFOLLOW) == 0 && ::fstat(tmp.Get(), &ours) == 0 &&
             placed.st_dev == ours.st_dev && placed.st_ino == ours.st_ino) {
-            ::unlink(to.c_str());
-            SyncFolder(targetFolder);
+            ::unlinkat(to.Dir, to.Name.c_str(), 0);
+            SyncFolder(to.Dir);
         }
         return why;
     };
@@ -347,15 +324,15 @@ int RealFileOps::CopyAcross(const std::string& from, const std::string& to, cons
     // the finished copy as the only one there may be: it stays, and the file
     // has ended up where it was asked to go.
     struct stat now;
-    if (::lstat(from.c_str(), &now) != 0)
+    if (::fstatat(from.Dir, from.Name.c_str(), &now, AT_SYMLINK_NOFOLLOW) != 0)
         return errno == ENOENT ? 0 : dropCopy(errno);
     if (now.st_dev != srcStat.st_dev || now.st_ino != srcStat.st_ino || !SameAsListed(now, listed))
         return dropCopy(kChangedSinceListed);
     if (int fault = Fault(FileStep::UnlinkSource))
         return dropCopy(fault);
-    if (::unlink(from.c_str()) != 0)
+    if (::unlinkat(from.Dir, from.Name.c_str(), 0) != 0)
         return errno == ENOENT ? 0 : dropCopy(errno);
-    SyncFolder(FolderOf(from));
+    SyncFolder(from.Dir);
     return 0;
 }
 

@@ -1,11 +1,12 @@
 // The file operations of deleting and moving checked files, behind an
 // interface so that tests can make any of them fail on purpose.
 //
-// Every operation that removes or moves a file first checks that the file
-// is still the one the search listed: same device, inode, size and
-// modification time, and still a regular file (not followed if it has become
-// a link). A file that changed since is left alone and the operation fails
-// with kChangedSinceListed.
+// Every operation first opens the file's folder and checks that it is the
+// folder the search walked, then works relative to that folder only. A file
+// is removed or moved only while it is still the one the search listed:
+// same device, inode, size and modification time, and still a regular file
+// (not followed if it has become a link). A file or folder that changed
+// since is left alone and the operation fails with kChangedSinceListed.
 #pragma once
 
 #include <cerrno>
@@ -15,19 +16,19 @@
 #include <set>
 #include <string>
 
+#include "platform/folder_fd.h"
+
 namespace qx {
 
-// What the search saw of a file.
+// What the search saw of a file and of the folder it found it in.
 struct FileIdentity {
     std::uint64_t Dev = 0;
     std::uint64_t Ino = 0;
     std::int64_t Size = 0;
     std::int64_t MtimeNs = 0;
+    std::uint64_t FolderDev = 0;
+    std::uint64_t FolderIno = 0;
 };
-
-// The error of an operation refused because the file is no longer the one
-// that was listed.
-inline constexpr int kChangedSinceListed = ESTALE;
 
 // A copy across file systems goes through an unnamed temporary file
 // (O_TMPFILE) that gets its name only once it is complete and on disk: if
@@ -46,22 +47,28 @@ class FileOps {
 public:
     virtual ~FileOps() = default;
 
+    // 0 when the file at `path` is still the listed one, else the errno
+    // that says why not.
+    virtual int CheckListed(const std::string& path, const FileIdentity& listed) = 0;
+
     // Deletes the file at `path` if it is still the listed one.
     // Returns 0 or an errno value.
     virtual int DeleteListed(const std::string& path, const FileIdentity& listed) = 0;
 
-    // Creates `folder` with every missing parent; 0 when it exists afterwards.
-    virtual int CreateFolders(const std::string& folder) = 0;
-
-    // Moves the listed file `from` to `to`, never replacing an existing file.
-    // Across file systems the file is copied to a temporary file in the
-    // target folder, flushed to disk, given the source's mode and times,
-    // put in place without replacing, and only then is the source removed;
-    // a failure at any step leaves the source as it was and nothing at `to`.
-    // Should another program delete the source meanwhile, the file stays at
-    // `to` (it may be its only copy left) and the move counts as done.
-    // Returns 0 or an errno value.
-    virtual int MoveListed(const std::string& from, const std::string& to, const FileIdentity& listed) = 0;
+    // Moves the listed file `from` into the folder `destination` +
+    // `relative`, under its own name, never replacing an existing file. The
+    // folders of `relative` are created and entered one level at a time and
+    // never through a link (see EnterTargetFolder); they stay when the move
+    // itself then fails. Across file systems the file is copied to a
+    // temporary file in the target folder with its holes and extended
+    // attributes, flushed to disk, given the source's owner (where allowed),
+    // mode and times, put in place without replacing, and only then is the
+    // source removed; a failure at any step leaves the source as it was and
+    // nothing at the target. Should another program delete the source
+    // meanwhile, the file stays at the target (it may be its only copy left)
+    // and the move counts as done. Returns 0 or an errno value.
+    virtual int MoveListed(const std::string& from, const FileIdentity& listed, const std::string& destination,
+                           const std::string& relative) = 0;
 
     // Bytes the caller may still write on the file system of `folder`, or
     // nothing when that cannot be found out.
@@ -71,13 +78,14 @@ public:
 // The steps of the real implementation, named for fault injection.
 enum class FileStep {
     Unlink,        // deleting a listed file
-    MakeFolder,    // one mkdir of CreateFolders
+    MakeFolder,    // one folder created below the destination
     Rename,        // the no-replace rename within one file system
     Link,          // the link of the link-and-unlink fallback
     UnlinkSource,  // removing the source after link or copy
     OpenSource,    // copy: opening the source
     CreateTemp,    // copy: creating the temporary file
     Write,         // copy: one block written (called once per block)
+    Attributes,    // copy: giving the temporary file the source's mode
     Fsync,         // copy: flushing the temporary file
     Publish,       // copy: putting the temporary file in place
     StatFs,        // free space
@@ -102,19 +110,21 @@ public:
     RealFileOps() = default;
     explicit RealFileOps(Options options) : options_(std::move(options)) {}
 
+    int CheckListed(const std::string& path, const FileIdentity& listed) override;
     int DeleteListed(const std::string& path, const FileIdentity& listed) override;
-    int CreateFolders(const std::string& folder) override;
-    int MoveListed(const std::string& from, const std::string& to, const FileIdentity& listed) override;
+    int MoveListed(const std::string& from, const FileIdentity& listed, const std::string& destination,
+                   const std::string& relative) override;
     std::optional<std::uint64_t> AvailableBytes(const std::string& folder) override;
 
 private:
+    struct Place;  // a folder descriptor and a name in it
     int Fault(FileStep step) const { return options_.Fault ? options_.Fault(step) : 0; }
-    int CopyAcross(const std::string& from, const std::string& to, const FileIdentity& listed);
-    int LinkThenUnlink(const std::string& from, const std::string& to);
-    void CleanStaleTemps(const std::string& folder);
+    int CopyAcross(const Place& from, const Place& to, const FileIdentity& listed);
+    int LinkThenUnlink(const Place& from, const Place& to);
+    void CleanStaleTemps(int folderFd);
 
     Options options_;
-    std::set<std::string> cleanedFolders_;
+    std::set<std::pair<std::uint64_t, std::uint64_t>> cleanedFolders_;  // by device and inode
 };
 
 // The real operations, shared by the window.

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/file_ops.h"
-#include "platform/format_text.h"
+#include "results/checked_run.h"
 #include "results/result_list.h"
 #include "results/result_row.h"
 #include "results/safety_checks.h"
@@ -26,24 +26,18 @@ inline constexpr const char* kFmtDeleteConfirm =
     "to move them to a backup folder to delete them later or restore them.\r\n\r\n"
     "Do you really want to continue?";
 inline constexpr std::string_view kStatusDeleting = "状态:删除选中的文件...";
-inline constexpr std::string_view kMsgSomeNotDeleted = "一些文件无法被删除.";
+inline constexpr std::string_view kMsgSomeNotDeleted =
+    "一些文件无法被删除.\r\n- a kept copy was changed or removed after the search";
 
-// What one run did, for the caller's and the tests' information.
-struct FileRunOutcome {
-    bool Ran = false;         // the loop ran (every confirmation passed)
-    std::size_t Done = 0;     // files deleted or moved
-    std::size_t Failed = 0;   // files tried that stayed
-    std::size_t Skipped = 0;  // checked rows left out as system files
-};
-
-// The identity of a row's file as the search listed it.
-FileIdentity ListedIdentity(const ResultRow& row);
-
-// "position × 100 div maximum" followed by "%".
-std::string PercentText(std::uint64_t position, std::uint64_t maximum);
+// Whether the checked row `index` may go: some unchecked row of its group
+// is still the file the search listed, or the user checked every row of the
+// group (and confirmed that when warned).
+bool KeptCopyRemains(const std::vector<ResultRow>& rows, std::size_t index, FileOps& ops);
 
 // The Delete command: the checks and questions, then the delete loop, the
-// summary, the clean-up of single rows, back to idle.
+// summary, the clean-up of single rows, back to idle. Before each file is
+// deleted, a kept copy of its group must still be there (KeptCopyRemains);
+// where none is, the file stays and counts as a failure.
 // `systemFolders` are the folders the system-folder question is about.
 FileRunOutcome DeleteCheckedFiles(ResultList& list, FileOpsUi& ui, FileOps& ops,
                                   const std::vector<std::string>& systemFolders);

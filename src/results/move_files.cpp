@@ -1,19 +1,24 @@
 #include "results/move_files.h"
 
 #include "platform/errno_map.h"
+#include "platform/format_text.h"
 #include "results/single_entries.h"
 #include "search/abort_flag.h"
 
 namespace qx {
 
-std::string TargetFolderFor(const std::string& destination, const std::string& sourceFolder)
+std::string RelativeFolderOf(const std::string& sourceFolder)
 {
     std::size_t start = sourceFolder.find_first_not_of('/');
-    std::string relative = start == std::string::npos ? std::string() : sourceFolder.substr(start);
+    return start == std::string::npos ? std::string() : sourceFolder.substr(start);
+}
+
+std::string TargetFolderFor(const std::string& destination, const std::string& sourceFolder)
+{
     std::string target = destination;
     if (target.empty() || target.back() != '/')
         target += '/';
-    target += relative;
+    target += RelativeFolderOf(sourceFolder);
     if (target.back() != '/')
         target += '/';
     return target;
@@ -26,7 +31,7 @@ bool CheckFreeSpace(const std::string& destination, std::uint64_t checkedSize, b
     if (!available)
         return true;
     if (*available == 0) {
-        writeAllowed = ui.Notice(kMsgNoWriteAccess, NoticeKind::Question) == Reply::Yes;
+        writeAllowed = ui.Notice(kMsgNoWriteAccess, MsgKind::Question) == Reply::Yes;
         return writeAllowed;
     }
     if (checkedSize <= *available)
@@ -35,7 +40,7 @@ bool CheckFreeSpace(const std::string& destination, std::uint64_t checkedSize, b
     return ui.Notice(FormatText(kFmtLowSpace, static_cast<unsigned long long>(*available >> 10),
                                 static_cast<unsigned long long>(checkedSize >> 10),
                                 static_cast<unsigned long long>(shortfall >> 10)),
-                     NoticeKind::Question) == Reply::Yes;
+                     MsgKind::Question) == Reply::Yes;
 }
 
 FileRunOutcome MoveCheckedFiles(ResultList& list, FileOpsUi& ui, FileOps& ops,
@@ -52,11 +57,7 @@ FileRunOutcome MoveCheckedFiles(ResultList& list, FileOpsUi& ui, FileOps& ops,
         return outcome;
 
     outcome.Ran = true;
-    ui.SetFormState(true);
-    AbortFlag = false;  // as on entering the busy state, whoever drives this
-    ui.SetStatus(FormatText(kFmtStatusMoving, chosen.c_str()));
-    ui.SetAnimation(Animation::CopyFiles);
-    ui.SetProgress(0, static_cast<int>(checkedCount));
+    RunProgress progress(ui, FormatText(kFmtStatusMoving, chosen.c_str()), Animation::CopyFiles, checkedCount);
 
     // Moved rows carry a mark until they are dropped together; before any
     // box inside the loop they are dropped, so that the list the box shows
@@ -75,21 +76,13 @@ FileRunOutcome MoveCheckedFiles(ResultList& list, FileOpsUi& ui, FileOps& ops,
     };
 
     bool allMoved = true;
-    std::uint64_t position = 0;
-    for (; i < rows.size(); ++i) {
-        if (AbortFlag)
-            break;
+    for (auto next = NextCheckedRow(rows, 0, system, outcome.Skipped); next;
+         next = NextCheckedRow(rows, i + 1, system, outcome.Skipped)) {
+        i = *next;
         const ResultRow& row = rows[i];
-        if (!row.Checked)
-            continue;
-        if (system.Skip && UnderAnyFolder(row.Folder, system.Prefixes)) {
-            ++outcome.Skipped;
-            continue;
-        }
-        const std::string target = TargetFolderFor(destination, row.Folder);
-        int err = ops.CreateFolders(target);
-        if (err == 0)
-            err = ops.MoveListed(row.FullPath(), target + row.Name, ListedIdentity(row));
+        // The folders below the destination are made as part of the move,
+        // one level at a time, so that no link on the way is ever followed.
+        const int err = ops.MoveListed(row.FullPath(), ListedIdentity(row), destination, RelativeFolderOf(row.Folder));
         if (err == 0) {
             moved[i] = true;
             ++pending;
@@ -104,7 +97,7 @@ FileRunOutcome MoveCheckedFiles(ResultList& list, FileOpsUi& ui, FileOps& ops,
                 allMoved = false;
                 if (!writeAllowed) {
                     dropMoved();
-                    if (ui.Notice(kMsgNoWriteAccess, NoticeKind::Question) == Reply::Yes) {
+                    if (ui.Notice(kMsgNoWriteAccess, MsgKind::Question) == Reply::Yes) {
                         writeAllowed = true;
                     } else {
                         AbortFlag = true;
@@ -117,7 +110,7 @@ FileRunOutcome MoveCheckedFiles(ResultList& list, FileOpsUi& ui, FileOps& ops,
                 list.RecountChecked();
                 const std::uint64_t left = list.CheckedSize();
                 ui.Notice(FormatText(kFmtDiskFull, static_cast<unsigned long long>(left >> 10)),
-                          NoticeKind::Error);
+                          MsgKind::Error);
                 AbortFlag = true;
                 break;
             }
@@ -125,37 +118,20 @@ FileRunOutcome MoveCheckedFiles(ResultList& list, FileOpsUi& ui, FileOps& ops,
             default: allMoved = false; break;
             }
         }
-        ++position;
-        ui.SetProgress(static_cast<int>(position), static_cast<int>(checkedCount));
-        ui.SetPercentText(PercentText(position, checkedCount));
+        progress.Step();
     }
     dropMoved();
 
-    if (!allMoved)
-        ui.Notice(kMsgSomeNotMoved, NoticeKind::Warning);
-    RemoveSingleEntries(list, ui);
-    ui.SetFormState(false);
+    EndCheckedRun(list, ui, allMoved, kMsgSomeNotMoved);
     return outcome;
 }
 
 FileRunOutcome MoveCommand(ResultList& list, FileOpsUi& ui, FileOps& ops,
                            const std::vector<std::string>& systemFolders)
 {
-    if (FindFullyCheckedGroup(list.Rows(), ui) && ui.Notice(kMsgMoveAllCopies, NoticeKind::Question) != Reply::Yes)
-        return {};
-
-    list.RecountChecked();
-    if (list.CheckedCount() == 0) {
-        ui.Notice(kMsgMoveNothingChecked, NoticeKind::Information);
-        return {};
-    }
-    if (ui.Notice(FormatText(kFmtMoveConfirm, static_cast<unsigned long long>(list.CheckedCount()),
-                             static_cast<unsigned long long>(list.CheckedSize() >> 10)),
-                  NoticeKind::Question) != Reply::Yes)
-        return {};
-
-    const SystemFolderChoice system = ConfirmSystemFolders(list.Rows(), ui, systemFolders);
-    if (!system.Proceed)
+    const auto system = ConfirmCheckedRun(list, ui, {kMsgMoveAllCopies, kMsgMoveNothingChecked, kFmtMoveConfirm},
+                                          systemFolders);
+    if (!system)
         return {};
 
     auto chosen = ui.ChooseDestination();
@@ -164,10 +140,10 @@ FileRunOutcome MoveCommand(ResultList& list, FileOpsUi& ui, FileOps& ops,
     // Only an absolute path names a folder; anything else would land the
     // files somewhere relative to wherever the program happens to run.
     if (chosen->empty() || chosen->front() != '/') {
-        ui.Notice(kMsgInvalidFolder, NoticeKind::Error);
+        ui.Notice(kMsgInvalidFolder, MsgKind::Error);
         return {};
     }
-    return MoveCheckedFiles(list, ui, ops, *chosen, system);
+    return MoveCheckedFiles(list, ui, ops, *chosen, *system);
 }
 
 }  // namespace qx

@@ -20,6 +20,10 @@ struct ResultRow {
     std::uint64_t Dev = 0;
     std::uint64_t Ino = 0;
     std::int64_t MtimeNs = 0;
+    // The folder the search found it in; delete and move act inside that
+    // folder only, wherever its path may lead by then.
+    std::uint64_t FolderDev = 0;
+    std::uint64_t FolderIno = 0;
 
     int StateIndex() const { return Parity * 2 + (Checked ? 1 : 0); }
     std::string FullPath() const { return Folder + Name; }

@@ -11,21 +11,23 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/message_kind.h"
 #include "results/result_list.h"
 #include "results/result_row.h"
-#include "search/search_host.h"
+#include "search/search_host.h"  // Animation
 
 namespace qx {
 
-// Kinds of the message service.
-enum class NoticeKind { Error = 0, Question = 1, Warning = 2, Information = 3 };
 enum class Reply { Ok, Yes, No, Cancel };
 
-// What delete and move need from the window.
-class FileOpsUi : public SearchHost {
+// What delete and move need from the window. Every call but the boxes has a
+// do-nothing default.
+class FileOpsUi {
 public:
+    virtual ~FileOpsUi() = default;
+
     // A box of the message service (Question: Yes/No; the others: OK).
-    virtual Reply Notice(std::string_view text, NoticeKind kind) = 0;
+    virtual Reply Notice(std::string_view text, MsgKind kind) = 0;
     // The system-folder question: its own box, caption "警告", warning icon,
     // Yes, No and Cancel.
     virtual Reply AskSystemFolders(std::string_view text) = 0;
@@ -48,6 +50,14 @@ public:
     // The destination folder dialog of the move: nothing when cancelled, an
     // empty text when the choice is no file-system folder.
     virtual std::optional<std::string> ChooseDestination() { return std::nullopt; }
+
+    // The status area while the loop runs.
+    virtual void SetStatus(std::string_view /*text*/) {}
+    virtual void SetPercentText(std::string_view /*text*/) {}
+    virtual void SetProgress(int /*position*/, int /*maximum*/) {}
+    virtual void SetAnimation(Animation /*clip*/) {}
+    // One step of the message loop.
+    virtual void ProcessMessages() {}
 };
 
 // The first row of the first group whose rows are all checked. A checked

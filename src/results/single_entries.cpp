@@ -61,7 +61,7 @@ void RemoveSingleEntries(ResultList& list, FileOpsUi& ui)
     }
     if (!any)
         return;
-    if (ui.Notice(kMsgRemoveSingles, NoticeKind::Question) != Reply::Yes)
+    if (ui.Notice(kMsgRemoveSingles, MsgKind::Question) != Reply::Yes)
         return;
 
     ui.SetStatus(kStatusRemovingSingles);

@@ -45,6 +45,8 @@ struct TFileInfos {
     std::uint64_t Dev = 0;
     std::uint64_t Ino = 0;
     std::int64_t MtimeNs = 0;         // modification time, ns since the epoch (UTC)
+    std::uint64_t FolderDev = 0;      // the folder the walk found it in
+    std::uint64_t FolderIno = 0;
 
     std::string FullPath() const { return *Path + Name; }
 };

@@ -276,6 +276,8 @@ private:
         row.Dev = file.Dev;
         row.Ino = file.Ino;
         row.MtimeNs = file.MtimeNs;
+        row.FolderDev = file.FolderDev;
+        row.FolderIno = file.FolderIno;
         host_.AppendRow(std::move(row));
         host_.ProcessMessages();
     }

@@ -379,11 +379,11 @@ private:
                 table_.Folders.push_back(folder);
                 shared = &table_.Folders.back();
             }
-            Append(e, shared);
+            Append(e, shared, levels_.back());
         }
     }
 
-    void Append(DirEntry& e, const std::string* folder)
+    void Append(DirEntry& e, const std::string* folder, const Level& level)
     {
         // The table grows a chunk of 16,384 records at a time without moving
         // the records already there.
@@ -397,6 +397,8 @@ private:
         f.Dev = e.Dev;
         f.Ino = e.Ino;
         f.MtimeNs = e.MtimeNs;
+        f.FolderDev = level.Dev;
+        f.FolderIno = level.Ino;
     }
 
     const WalkOptions& options_;

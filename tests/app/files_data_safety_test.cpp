@@ -10,8 +10,12 @@
 #include <unistd.h>
 
 #include <climits>
+#include <filesystem>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <sstream>
+#include <utility>
 
 #include "form_fixture.h"
 #include "platform/file_ops.h"
@@ -290,6 +294,187 @@ TEST_P(FilesHardLinkTest, TheUncheckedNameKeepsTheFile)
 
 INSTANTIATE_TEST_SUITE_P(Cases, FilesHardLinkTest, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Move" : "Delete"; });
+
+// Changes other programs make between the search and the button press (or,
+// for the swapped parent, during the run itself). Whatever they are, every
+// group keeps a copy, a moved file lands below the destination and nowhere
+// else, and the rows left agree with the disk. a.txt (one/ kept, two/
+// checked) meets the change; b.txt (four/ kept, three/ checked) shows that
+// the rest of the run goes on.
+enum class Outside {
+    KeptRemoved,
+    KeptRewrittenSameSize,
+    KeptReplacedByLinkToChecked,
+    KeptFolderRenamed,
+    ParentSwappedForLinkDuringRun,
+    DestinationHoldsLink,
+    DestinationHoldsFile,
+    DestinationHoldsStrangersFolder,
+};
+struct OutsideCase {
+    const char* name;
+    Outside change;
+    bool move;
+    bool checkedGoes;  // the checked a.txt is deleted or moved
+};
+void PrintTo(const OutsideCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+// Real file operations that let `before` run once, right before the first
+// file is deleted or moved.
+class ChangeDuringRun final : public RealFileOps {
+public:
+    explicit ChangeDuringRun(std::function<void()> before) : before_(std::move(before)) { TForm1::SetFileOps(this); }
+    ~ChangeDuringRun() override { TForm1::SetFileOps(nullptr); }
+    int DeleteListed(const std::string& path, const FileIdentity& listed) override
+    {
+        Once();
+        return RealFileOps::DeleteListed(path, listed);
+    }
+    int MoveListed(const std::string& from, const FileIdentity& listed, const std::string& destination,
+                   const std::string& relative) override
+    {
+        Once();
+        return RealFileOps::MoveListed(from, listed, destination, relative);
+    }
+
+private:
+    void Once()
+    {
+        if (before_)
+            std::exchange(before_, nullptr)();
+    }
+    std::function<void()> before_;
+};
+
+class FilesOutsideChangeTest : public FilesDataSafetyTest, public ::testing::WithParamInterface<OutsideCase> {};
+
+TEST_P(FilesOutsideChangeTest, EveryGroupKeepsACopyAndMovesStayBelowTheDestination)
+{
+    const OutsideCase c = GetParam();
+    Pairs({"a.txt"});
+    const std::string other = tree.File("three/b.txt", "bbbb");
+    const std::string otherKeep = tree.File("four/b.txt", "bbbb");
+    form.ListView1->AppendRows({RowForFile(otherKeep, 0, false), RowForFile(other, 0, true)});
+    form.SetFormState(false);
+
+    const std::string destination = tree.Root() + "backup";
+    const std::string checkedFolder = tree.Root() + "two";
+    const std::string targetFolder = MovedTo(destination, checkedFolder);  // where two/ goes
+    const std::string elsewhere = tree.Dir("elsewhere");
+    std::string staleRow;  // a row whose file the change replaced
+    std::unique_ptr<ChangeDuringRun> during;
+    switch (c.change) {
+    case Outside::KeptRemoved: ::unlink(keep[0].c_str()); break;
+    case Outside::KeptRewrittenSameSize:
+        std::ofstream(keep[0], std::ios::binary | std::ios::trunc) << std::string(contents[0].size(), 'X');
+        staleRow = keep[0];
+        break;
+    case Outside::KeptReplacedByLinkToChecked:
+        ::unlink(keep[0].c_str());
+        ASSERT_EQ(::symlink(checked[0].c_str(), keep[0].c_str()), 0);
+        staleRow = keep[0];
+        break;
+    case Outside::KeptFolderRenamed: {
+        const std::string folder = tree.Root() + "one";
+        ASSERT_EQ(::rename(folder.c_str(), (folder + "-old").c_str()), 0);
+        tree.File("one/a.txt", contents[0]);  // same name and content, another file
+        staleRow = keep[0];
+        break;
+    }
+    case Outside::ParentSwappedForLinkDuringRun:
+        during = std::make_unique<ChangeDuringRun>([&] {
+            ASSERT_EQ(::rename(checkedFolder.c_str(), (checkedFolder + "-real").c_str()), 0);
+            tree.File("elsewhere/a.txt", contents[0]);
+            ASSERT_EQ(::symlink(elsewhere.c_str(), checkedFolder.c_str()), 0);
+        });
+        staleRow = checked[0];
+        break;
+    case Outside::DestinationHoldsLink:
+        std::filesystem::create_directories(targetFolder.substr(0, targetFolder.rfind('/')));
+        ASSERT_EQ(::symlink(elsewhere.c_str(), targetFolder.c_str()), 0);
+        break;
+    case Outside::DestinationHoldsFile:
+        tree.File("backup/" + targetFolder.substr(destination.size() + 1), "a file, not a folder");
+        break;
+    case Outside::DestinationHoldsStrangersFolder:
+        tree.Dir("backup/" + targetFolder.substr(destination.size() + 1));
+        if (::chown(targetFolder.c_str(), 12345, 12345) != 0)
+            GTEST_SKIP() << "cannot give a folder to another user here";
+        break;
+    }
+
+    if (c.move)
+        Move(destination, {IDYES, IDNO});
+    else
+        Delete({IDYES, IDNO});
+
+    // The checked copy: gone for good, moved below the destination, or
+    // still where it was with its row.
+    const std::string movedTo = MovedTo(destination, checked[0]);
+    const std::string checkedNow = c.change == Outside::ParentSwappedForLinkDuringRun ? checkedFolder + "-real/a.txt"
+                                                                                       : checked[0];
+    if (c.checkedGoes) {
+        EXPECT_FALSE(Exists(checkedNow));
+        EXPECT_EQ(c.move ? Content(movedTo) : std::string(), c.move ? contents[0] : "");
+        EXPECT_FALSE(Listed(checked[0]));
+    } else {
+        EXPECT_EQ(Content(checkedNow), contents[0]);
+        EXPECT_FALSE(IsRegular(movedTo));
+        EXPECT_TRUE(Listed(checked[0]));
+        EXPECT_TRUE(Saw(c.move ? kMsgSomeNotMoved : kMsgSomeNotDeleted));
+    }
+    // Nothing lands outside the destination, nor in what a stranger put
+    // there; a file standing in the way is not touched.
+    if (c.change == Outside::ParentSwappedForLinkDuringRun) {
+        EXPECT_EQ(Entries(elsewhere), std::vector<std::string>{"a.txt"});
+        EXPECT_EQ(Content(elsewhere + "a.txt"), contents[0]);
+    } else {
+        EXPECT_TRUE(Entries(elsewhere).empty());
+    }
+    if (c.change == Outside::DestinationHoldsStrangersFolder)
+        EXPECT_TRUE(Entries(targetFolder).empty());
+    if (c.change == Outside::DestinationHoldsFile)
+        EXPECT_EQ(Content(targetFolder), "a file, not a folder");
+    // The other pair went its way.
+    EXPECT_FALSE(Exists(other));
+    EXPECT_EQ(Content(MovedTo(destination, other)), c.move ? "bbbb" : "");
+    EXPECT_EQ(Content(otherKeep), "bbbb");
+    EXPECT_FALSE(Listed(other));
+    // Rows left name their files as listed, except the one whose file the
+    // change itself replaced.
+    for (const ResultRow& row : form.ResultRows()) {
+        if (row.FullPath() == staleRow || (c.change == Outside::KeptRemoved && row.FullPath() == keep[0]))
+            continue;
+        const ResultRow now = RowForFile(row.FullPath(), 0, false);
+        EXPECT_TRUE(IsRegular(row.FullPath()) && now.Dev == row.Dev && now.Ino == row.Ino && now.Size == row.Size &&
+                    now.MtimeNs == row.MtimeNs)
+            << row.FullPath();
+    }
+    EXPECT_FALSE(form.Busy());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FilesOutsideChangeTest,
+    ::testing::Values(
+        // Delete: with no kept copy left as listed, the checked one is the
+        // last and stays.
+        OutsideCase{"KeptRemovedDelete", Outside::KeptRemoved, false, false},
+        OutsideCase{"KeptRewrittenSameSizeDelete", Outside::KeptRewrittenSameSize, false, false},
+        OutsideCase{"KeptReplacedByLinkToCheckedDelete", Outside::KeptReplacedByLinkToChecked, false, false},
+        OutsideCase{"KeptFolderRenamedDelete", Outside::KeptFolderRenamed, false, false},
+        OutsideCase{"ParentSwappedForLinkDuringRunDelete", Outside::ParentSwappedForLinkDuringRun, false, false},
+        // Move: a moved file still exists, so kept copies do not matter...
+        OutsideCase{"KeptRemovedMove", Outside::KeptRemoved, true, true},
+        OutsideCase{"KeptReplacedByLinkToCheckedMove", Outside::KeptReplacedByLinkToChecked, true, true},
+        // ...but it never goes through a link or into a stranger's folder.
+        OutsideCase{"ParentSwappedForLinkDuringRunMove", Outside::ParentSwappedForLinkDuringRun, true, false},
+        OutsideCase{"DestinationHoldsLinkMove", Outside::DestinationHoldsLink, true, false},
+        OutsideCase{"DestinationHoldsFileMove", Outside::DestinationHoldsFile, true, false},
+        OutsideCase{"DestinationHoldsStrangersFolderMove", Outside::DestinationHoldsStrangersFolder, true, false}),
+    [](const ::testing::TestParamInfo<OutsideCase>& info) { return std::string(info.param.name); });
 
 // Names that are not valid text, or hold a line break, are bytes to the file
 // operations: found, moved and deleted like any other.

@@ -17,7 +17,10 @@ class FailingMoves final : public RealFileOps {
 public:
     explicit FailingMoves(int err) : err_(err) { TForm1::SetFileOps(this); }
     ~FailingMoves() override { TForm1::SetFileOps(nullptr); }
-    int MoveListed(const std::string&, const std::string&, const FileIdentity&) override { return err_; }
+    int MoveListed(const std::string&, const FileIdentity&, const std::string&, const std::string&) override
+    {
+        return err_;
+    }
 
 private:
     int err_;

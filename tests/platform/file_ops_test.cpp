@@ -4,6 +4,8 @@
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -23,12 +25,21 @@ using test::Entries;
 using test::Exists;
 using test::TempTree;
 
+// The identity of the file at `path` and of its folder, as the search
+// records them.
 FileIdentity IdentityOf(const std::string& path)
 {
-    struct stat st{};
+    struct stat st{}, folder{};
     ::lstat(path.c_str(), &st);
+    ::stat(path.substr(0, path.rfind('/') + 1).c_str(), &folder);
     return FileIdentity{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino), st.st_size,
-                        MtimeNsOf(st)};
+                        MtimeNsOf(st), static_cast<std::uint64_t>(folder.st_dev),
+                        static_cast<std::uint64_t>(folder.st_ino)};
+}
+
+std::string FolderOf(const std::string& path)
+{
+    return path.substr(0, path.rfind('/') + 1);
 }
 
 bool SameIdentity(const FileIdentity& a, const FileIdentity& b)
@@ -74,9 +85,12 @@ TEST(FileOpsDelete, OnlyTheListedFile)
     RealFileOps ops;
 
     std::string plain = tree.File("a", "x");
-    EXPECT_EQ(ops.DeleteListed(plain, IdentityOf(plain)), 0);
+    const FileIdentity plainListed = IdentityOf(plain);
+    EXPECT_EQ(ops.CheckListed(plain, plainListed), 0);
+    EXPECT_EQ(ops.DeleteListed(plain, plainListed), 0);
     EXPECT_FALSE(Exists(plain));
-    EXPECT_EQ(ops.DeleteListed(plain, FileIdentity{}), ENOENT);
+    EXPECT_EQ(ops.CheckListed(plain, plainListed), ENOENT);
+    EXPECT_EQ(ops.DeleteListed(plain, plainListed), ENOENT);
 
     // Rewritten since it was listed.
     std::string grown = tree.File("b", "x");
@@ -106,21 +120,6 @@ TEST(FileOpsDelete, OnlyTheListedFile)
     EXPECT_TRUE(Exists(moved));
 }
 
-TEST(FileOpsFolders, CreateFolders)
-{
-    TempTree tree;
-    RealFileOps ops;
-    EXPECT_EQ(ops.CreateFolders(tree.Root() + "x/y/z/"), 0);
-    struct stat st;
-    EXPECT_EQ(::stat((tree.Root() + "x/y/z").c_str(), &st), 0);
-    EXPECT_EQ(ops.CreateFolders(tree.Root() + "x/y/z/"), 0);  // already there
-    tree.File("f", "");
-    EXPECT_EQ(ops.CreateFolders(tree.Root() + "f/g/"), ENOTDIR);
-
-    RealFileOps failing(RealFileOps::Options{.Fault = [](FileStep s) { return s == FileStep::MakeFolder ? EROFS : 0; }});
-    EXPECT_EQ(failing.CreateFolders(tree.Root() + "new/"), EROFS);
-}
-
 TEST(FileOpsMove, WithinOneFileSystem)
 {
     TempTree tree;
@@ -128,7 +127,7 @@ TEST(FileOpsMove, WithinOneFileSystem)
     std::string src = tree.File("s/a", "data");
     std::string to = tree.Dir("t") + "a";
     FileIdentity listed = IdentityOf(src);
-    EXPECT_EQ(ops.MoveListed(src, to, listed), 0);
+    EXPECT_EQ(ops.MoveListed(src, listed, FolderOf(to), ""), 0);
     EXPECT_FALSE(Exists(src));
     EXPECT_EQ(Content(to), "data");
     EXPECT_EQ(IdentityOf(to).Ino, listed.Ino);  // renamed, not copied
@@ -136,27 +135,112 @@ TEST(FileOpsMove, WithinOneFileSystem)
     // Never over an existing file, nor over a link (dangling or not).
     std::string src2 = tree.File("s/b", "new");
     std::string existing = tree.File("t/b", "old");
-    EXPECT_EQ(ops.MoveListed(src2, existing, IdentityOf(src2)), EEXIST);
+    EXPECT_EQ(ops.MoveListed(src2, IdentityOf(src2), FolderOf(existing), ""), EEXIST);
     EXPECT_EQ(Content(existing), "old");
     EXPECT_EQ(Content(src2), "new");
-    std::string dangling = tree.Root() + "t/c";
+    std::string dangling = tree.Dir("u") + "b";
     ASSERT_EQ(::symlink("/nonexistent", dangling.c_str()), 0);
-    EXPECT_EQ(ops.MoveListed(src2, dangling, IdentityOf(src2)), EEXIST);
+    EXPECT_EQ(ops.MoveListed(src2, IdentityOf(src2), FolderOf(dangling), ""), EEXIST);
     EXPECT_EQ(Content(src2), "new");
 
     // Onto itself (the root as destination of a file in the root's own
     // path): refused as an existing target, the file stays.
-    EXPECT_EQ(ops.MoveListed(src2, src2, IdentityOf(src2)), EEXIST);
+    EXPECT_EQ(ops.MoveListed(src2, IdentityOf(src2), FolderOf(src2), ""), EEXIST);
     EXPECT_EQ(Content(src2), "new");
     RealFileOps copying(RealFileOps::Options{.UnnamedTemp = true, .AlwaysCopy = true, .Fault = {}});
-    EXPECT_EQ(copying.MoveListed(src2, src2, IdentityOf(src2)), EEXIST);
+    EXPECT_EQ(copying.MoveListed(src2, IdentityOf(src2), FolderOf(src2), ""), EEXIST);
     EXPECT_EQ(Content(src2), "new");
 
     // Changed since listed.
     FileIdentity stale = IdentityOf(src2);
     stale.Size += 1;
-    EXPECT_EQ(ops.MoveListed(src2, tree.Root() + "t/d", stale), kChangedSinceListed);
+    EXPECT_EQ(ops.MoveListed(src2, stale, FolderOf(tree.Root() + "t/d"), ""), kChangedSinceListed);
     EXPECT_FALSE(Exists(tree.Root() + "t/d"));
+}
+
+// The folders below the destination are entered one level at a time: what
+// stands in the way fails the move, and nothing reaches any other place.
+// The destination itself may be a link: the user chose it.
+TEST(FileOpsMove, TargetFoldersAreNeverEnteredThroughLinksOrStrangersFolders)
+{
+    enum class Way { Missing, Link, File, Stranger, DotDot, DestinationIsLink, MakeFolderFails };
+    struct Case {
+        const char* name;
+        Way way;
+        int err;
+    } cases[] = {
+        {"levels missing: created", Way::Missing, 0},
+        {"a link on the way", Way::Link, kUnsafeTargetFolder},
+        {"a file on the way", Way::File, ENOTDIR},
+        {"another user's folder on the way", Way::Stranger, kUnsafeTargetFolder},
+        {"a level named ..", Way::DotDot, EINVAL},
+        {"the destination itself a link", Way::DestinationIsLink, 0},
+        {"a folder cannot be made", Way::MakeFolderFails, EROFS},
+    };
+    for (const Case& c : cases) {
+        TempTree tree;
+        const std::string src = tree.File("s/a", "data");
+        const FileIdentity listed = IdentityOf(src);
+        const std::string elsewhere = tree.Dir("elsewhere");
+        std::string destination = tree.Dir("dest");
+        std::string relative = "x/y/";
+        switch (c.way) {
+        case Way::Missing: break;
+        case Way::Link:
+            tree.Dir("dest/x");
+            ASSERT_EQ(::symlink(elsewhere.c_str(), (destination + "x/y").c_str()), 0);
+            break;
+        case Way::File: tree.File("dest/x", "in the way"); break;
+        case Way::Stranger:
+            tree.Dir("dest/x");
+            if (::chown((destination + "x").c_str(), 12345, 12345) != 0)
+                continue;  // only root can make such a folder
+            break;
+        case Way::DotDot: relative = "x/../../elsewhere/"; break;
+        case Way::DestinationIsLink:
+            ASSERT_EQ(::symlink(elsewhere.c_str(), (tree.Root() + "chosen").c_str()), 0);
+            destination = tree.Root() + "chosen/";
+            break;
+        case Way::MakeFolderFails: break;
+        }
+        RealFileOps ops(RealFileOps::Options{
+            .Fault = [&](FileStep s) { return c.way == Way::MakeFolderFails && s == FileStep::MakeFolder ? EROFS : 0; }});
+        EXPECT_EQ(ops.MoveListed(src, listed, destination, relative), c.err) << c.name;
+        if (c.err == 0) {
+            EXPECT_FALSE(Exists(src)) << c.name;
+            EXPECT_EQ(Content(destination + relative + "a"), "data") << c.name;
+        } else {
+            EXPECT_EQ(Content(src), "data") << c.name;
+            EXPECT_FALSE(Exists(destination + "x/y/a")) << c.name;
+        }
+        EXPECT_EQ(Exists(elsewhere + "x/y/a"), c.way == Way::DestinationIsLink) << c.name;
+        EXPECT_EQ(Entries(elsewhere).empty(), c.way != Way::DestinationIsLink) << c.name;
+    }
+}
+
+// The folder of a listed file must be the folder the search walked, also
+// when the path now leads elsewhere through a link.
+TEST(FileOpsDelete, OnlyInTheFolderTheSearchWalked)
+{
+    TempTree tree;
+    RealFileOps ops;
+    const std::string file = tree.File("two/a", "x");
+    const FileIdentity listed = IdentityOf(file);
+    const std::string folder = tree.Root() + "two";
+    ASSERT_EQ(::rename(folder.c_str(), (folder + "-real").c_str()), 0);
+    const std::string decoy = tree.File("decoy/a", "x");
+    ASSERT_EQ(::symlink((tree.Root() + "decoy").c_str(), folder.c_str()), 0);
+    FileIdentity sameFile = listed;  // even a file that looks the same
+    sameFile.Dev = IdentityOf(decoy).Dev;
+    sameFile.Ino = IdentityOf(decoy).Ino;
+    sameFile.MtimeNs = IdentityOf(decoy).MtimeNs;
+    for (const FileIdentity& id : {listed, sameFile}) {
+        EXPECT_EQ(ops.CheckListed(file, id), kChangedSinceListed);
+        EXPECT_EQ(ops.DeleteListed(file, id), kChangedSinceListed);
+        EXPECT_EQ(ops.MoveListed(file, id, tree.Dir("dest"), ""), kChangedSinceListed);
+    }
+    EXPECT_EQ(Content(decoy), "x");
+    EXPECT_EQ(Content(folder + "-real/a"), "x");
 }
 
 TEST(FileOpsMove, LinkFallbackWhenNoReplaceRenameIsUnsupported)
@@ -170,17 +254,17 @@ TEST(FileOpsMove, LinkFallbackWhenNoReplaceRenameIsUnsupported)
     }});
     std::string src = tree.File("s/a", "data");
     std::string existing = tree.File("t/a", "old");
-    EXPECT_EQ(ops.MoveListed(src, existing, IdentityOf(src)), EEXIST);
+    EXPECT_EQ(ops.MoveListed(src, IdentityOf(src), FolderOf(existing), ""), EEXIST);
     EXPECT_EQ(Content(existing), "old");
 
-    std::string to = tree.Root() + "t/b";
+    std::string to = tree.Dir("u") + "a";
     unlinkFault = EACCES;  // the source cannot be removed: no second name left behind
-    EXPECT_EQ(ops.MoveListed(src, to, IdentityOf(src)), EACCES);
+    EXPECT_EQ(ops.MoveListed(src, IdentityOf(src), FolderOf(to), ""), EACCES);
     EXPECT_TRUE(Exists(src));
     EXPECT_FALSE(Exists(to));
 
     unlinkFault = 0;
-    EXPECT_EQ(ops.MoveListed(src, to, IdentityOf(src)), 0);
+    EXPECT_EQ(ops.MoveListed(src, IdentityOf(src), FolderOf(to), ""), 0);
     EXPECT_FALSE(Exists(src));
     EXPECT_EQ(Content(to), "data");
 
@@ -195,7 +279,7 @@ TEST(FileOpsMove, LinkFallbackWhenNoReplaceRenameIsUnsupported)
             ::unlink(src2.c_str());
         return 0;
     }});
-    EXPECT_EQ(racing.MoveListed(src2, to2, IdentityOf(src2)), 0);
+    EXPECT_EQ(racing.MoveListed(src2, IdentityOf(src2), FolderOf(to2), ""), 0);
     EXPECT_FALSE(Exists(src2));
     EXPECT_EQ(Content(to2), "other data");
 }
@@ -217,7 +301,7 @@ TEST_P(FileOpsCopy, KeepsContentModeAndTimes)
     ::utimensat(AT_FDCWD, src.c_str(), times, 0);
     FileIdentity listed = IdentityOf(src);
     std::string folder = tree.Dir("t");
-    EXPECT_EQ(ops.MoveListed(src, folder + "a", listed), 0);
+    EXPECT_EQ(ops.MoveListed(src, listed, FolderOf(folder + "a"), ""), 0);
     EXPECT_FALSE(Exists(src));
     EXPECT_EQ(Content(folder + "a"), content);
     struct stat st;
@@ -230,7 +314,7 @@ TEST_P(FileOpsCopy, KeepsContentModeAndTimes)
 
 TEST_P(FileOpsCopy, AFailureAtAnyStepLeavesTheSourceAndNoFile)
 {
-    const FileStep steps[] = {FileStep::OpenSource, FileStep::CreateTemp, FileStep::Write,
+    const FileStep steps[] = {FileStep::OpenSource, FileStep::CreateTemp, FileStep::Write,       FileStep::Attributes,
                               FileStep::Fsync,      FileStep::Publish,    FileStep::UnlinkSource};
     const int errors[] = {ENOSPC, EIO, EACCES};
     for (FileStep step : steps) {
@@ -249,7 +333,7 @@ TEST_P(FileOpsCopy, AFailureAtAnyStepLeavesTheSourceAndNoFile)
             std::string src = tree.File("s/a", std::string(20000, 'q'));
             FileIdentity listed = IdentityOf(src);
             std::string folder = tree.Dir("t");
-            EXPECT_EQ(ops.MoveListed(src, folder + "a", listed), err) << static_cast<int>(step);
+            EXPECT_EQ(ops.MoveListed(src, listed, FolderOf(folder + "a"), ""), err) << static_cast<int>(step);
             EXPECT_TRUE(SameIdentity(IdentityOf(src), listed)) << static_cast<int>(step);
             EXPECT_EQ(Content(src), std::string(20000, 'q'));
             EXPECT_TRUE(Entries(folder).empty()) << static_cast<int>(step) << " " << err;
@@ -269,7 +353,7 @@ TEST_P(FileOpsCopy, ASourceChangedDuringTheCopyIsNotRemoved)
                                          },
                                          .BlockSize = 4096});
     std::string folder = tree.Dir("t");
-    EXPECT_EQ(ops.MoveListed(src, folder + "a", IdentityOf(src)), kChangedSinceListed);
+    EXPECT_EQ(ops.MoveListed(src, IdentityOf(src), FolderOf(folder + "a"), ""), kChangedSinceListed);
     EXPECT_TRUE(Exists(src));
     EXPECT_TRUE(Entries(folder).empty());
 }
@@ -289,7 +373,7 @@ TEST_P(FileOpsCopy, ASourceDeletedDuringTheCopyKeepsTheCopy)
                                              return 0;
                                          }});
     std::string folder = tree.Dir("t");
-    EXPECT_EQ(ops.MoveListed(src, folder + "a", listed), 0);
+    EXPECT_EQ(ops.MoveListed(src, listed, FolderOf(folder + "a"), ""), 0);
     EXPECT_FALSE(Exists(src));
     EXPECT_EQ(Content(folder + "a"), std::string(20000, 'q'));
     EXPECT_EQ(Entries(folder), std::vector<std::string>{"a"});
@@ -306,7 +390,7 @@ TEST_P(FileOpsCopy, TargetAppearingDuringTheCopyIsNotReplaced)
                                                  tree.File("t/a", "theirs");
                                              return 0;
                                          }});
-    EXPECT_EQ(ops.MoveListed(src, folder + "a", IdentityOf(src)), EEXIST);
+    EXPECT_EQ(ops.MoveListed(src, IdentityOf(src), FolderOf(folder + "a"), ""), EEXIST);
     EXPECT_EQ(Content(folder + "a"), "theirs");
     EXPECT_EQ(Content(src), "new");
     EXPECT_EQ(Entries(folder), std::vector<std::string>{"a"});
@@ -329,12 +413,41 @@ TEST(FileOpsMove, StaleTemporaryFilesOfDeadProcessesAreCleanedUp)
     tree.File("t/.quorvix-move-notes", "someone else's");
     std::string src = tree.File("s/a", "data");
     RealFileOps ops(RealFileOps::Options{.UnnamedTemp = false, .AlwaysCopy = true, .Fault = {}});
-    EXPECT_EQ(ops.MoveListed(src, folder + "a", IdentityOf(src)), 0);
+    EXPECT_EQ(ops.MoveListed(src, IdentityOf(src), FolderOf(folder + "a"), ""), 0);
     std::vector<std::string> expected = {".quorvix-move-notes", live, "a"};
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(Entries(folder), expected);
 }
 
+std::string XattrOf(const std::string& path, const char* name)
+{
+    char value[256];
+    ssize_t n = ::lgetxattr(path.c_str(), name, value, sizeof value);
+    return n < 0 ? std::string() : std::string(value, static_cast<std::size_t>(n));
+}
+
+// A POSIX ACL as the kernel stores it: owner rw-, user 12345 r--, group
+// r--, mask r--, others none.
+std::string AclGivingUser12345Read()
+{
+    std::string acl;
+    auto put32 = [&](std::uint32_t v) { acl.append(reinterpret_cast<const char*>(&v), 4); };
+    auto entry = [&](std::uint16_t tag, std::uint16_t perm, std::uint32_t id) {
+        acl.append(reinterpret_cast<const char*>(&tag), 2);
+        acl.append(reinterpret_cast<const char*>(&perm), 2);
+        put32(id);
+    };
+    put32(2);
+    entry(0x01, 6, 0xFFFFFFFF);
+    entry(0x02, 4, 12345);
+    entry(0x04, 4, 0xFFFFFFFF);
+    entry(0x10, 4, 0xFFFFFFFF);
+    entry(0x20, 0, 0xFFFFFFFF);
+    return acl;
+}
+
+// Across file systems the copy keeps the content with its holes, the
+// extended attributes with the ACL they carry, mode and times.
 TEST(FileOpsMove, AcrossFileSystemsForReal)
 {
     struct stat a, b;
@@ -345,14 +458,42 @@ TEST(FileOpsMove, AcrossFileSystemsForReal)
     TempTree tree;
     char shm[] = "/dev/shm/quorvix-test-XXXXXX";
     ASSERT_NE(::mkdtemp(shm), nullptr);
-    std::string src = tree.File("s/a", std::string(300000, 'z'));
+
+    // 8 MiB with data at both ends only, and a run of data in the middle.
+    const std::int64_t size = 8 << 20;
+    std::string src = tree.File("s/a", "");
+    {
+        int fd = ::open(src.c_str(), O_WRONLY);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::pwrite(fd, "head", 4, 0), 4);
+        const std::string middle(300000, 'z');
+        ASSERT_EQ(::pwrite(fd, middle.data(), middle.size(), 3 << 20), static_cast<ssize_t>(middle.size()));
+        ASSERT_EQ(::pwrite(fd, "tail", 4, size - 4), 4);
+        ::close(fd);
+    }
+    const std::string expected = Content(src);
+    ASSERT_EQ(::lsetxattr(src.c_str(), "user.quorvix.note", "kept", 4, 0), 0);
+    const std::string acl = AclGivingUser12345Read();
+    const bool withAcl = ::lsetxattr(src.c_str(), "system.posix_acl_access", acl.data(), acl.size(), 0) == 0;
     FileIdentity listed = IdentityOf(src);
+    struct stat before;
+    ASSERT_EQ(::stat(src.c_str(), &before), 0);
+
     std::string to = std::string(shm) + "/a";
     RealFileOps ops;
-    EXPECT_EQ(ops.MoveListed(src, to, listed), 0);
+    EXPECT_EQ(ops.MoveListed(src, listed, std::string(shm) + "/", ""), 0);
     EXPECT_FALSE(Exists(src));
-    EXPECT_EQ(Content(to), std::string(300000, 'z'));
+    EXPECT_EQ(Content(to), expected);
+    struct stat after;
+    ASSERT_EQ(::stat(to.c_str(), &after), 0);
+    EXPECT_EQ(after.st_size, size);
+    EXPECT_LT(after.st_blocks * 512, size / 4) << "the holes were filled";
+    EXPECT_EQ(after.st_mode, before.st_mode);
     EXPECT_EQ(IdentityOf(to).MtimeNs, listed.MtimeNs);
+    EXPECT_EQ(XattrOf(to, "user.quorvix.note"), "kept");
+    if (withAcl) {
+        EXPECT_EQ(XattrOf(to, "system.posix_acl_access"), acl);
+    }
     ::unlink(to.c_str());
     ::rmdir(shm);
 }
@@ -366,7 +507,7 @@ TEST(FileOpsMove, DiskFullForRealLeavesNothingBehind)
     std::string src = tree.File("s/big", std::string(256 * 1024, 'b'));
     FileIdentity listed = IdentityOf(src);
     RealFileOps ops;
-    int err = ops.MoveListed(src, mnt + "big", listed);
+    int err = ops.MoveListed(src, listed, FolderOf(mnt + "big"), "");
     std::vector<std::string> left = Entries(mnt);
     ::umount(mnt.c_str());
     EXPECT_EQ(err, ENOSPC);

@@ -5,6 +5,7 @@
 
 #include <fstream>
 
+#include "platform/format_text.h"
 #include "results/delete_files.h"
 #include "results/single_entries.h"
 #include "search/abort_flag.h"
@@ -132,6 +133,47 @@ TEST(DeleteFiles, FailuresKeepTheirRowsAndWarnOnce)
     EXPECT_EQ(ui.Boxes(), (std::vector<std::string>{"box1:" + ConfirmText(4, 4), "box2:" + std::string(kMsgSomeNotDeleted),
                                                     "box1:" + std::string(kMsgRemoveSingles)}));
     EXPECT_EQ(ui.percents.back(), "100%");
+}
+
+// Which unchecked rows vouch for a group before its checked files go: any
+// one that is still the listed file will do; a group checked in full (and
+// confirmed) needs none; without one the group's checked files all stay.
+TEST(DeleteFiles, AKeptCopyMustStillBeThere)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::string> groups;
+        std::vector<std::string> keptGone;  // unchecked rows no longer as listed
+        std::vector<Reply> replies;         // after the all-copies warning, if any
+        std::vector<std::string> deleted;
+        std::string picture;                // rows afterwards
+    } cases[] = {
+        {"the kept copy is there", {"aA"}, {}, {Reply::Yes}, {"/data/a2"}, "a1"},
+        {"the kept copy is gone: nothing of the group goes", {"aAA", "bB"}, {"/data/a1"}, {Reply::Yes, Reply::No},
+         {"/data/b2"}, "a1 a2* a3* | b1"},
+        {"the first kept copy is gone, the second will do", {"aAa"}, {"/data/a1"}, {Reply::Yes, Reply::No},
+         {"/data/a2"}, "a1 a3"},
+        {"every copy checked and confirmed", {"AA", "bB"}, {}, {Reply::Yes, Reply::Yes, Reply::No},
+         {"/data/a1", "/data/a2", "/data/b2"}, "b1"},
+        {"no kept copy in either group", {"aA", "Bb"}, {"/data/a1", "/data/b2"}, {Reply::Yes, Reply::No}, {},
+         "a1 a2* | b1* b2"},
+    };
+    for (const Case& c : cases) {
+        auto rows = RowsFromPicture(c.groups);
+        FakeUi ui;
+        ui.replies.assign(c.replies.begin(), c.replies.end());
+        FakeFileOps ops;
+        for (const std::string& gone : c.keptGone)
+            ops.failCheck[gone] = ENOENT;
+        FileRunOutcome out = test::DeleteRows(rows, ui, ops, {});
+        std::vector<std::string> deleted;
+        for (const std::string& call : ops.calls)
+            deleted.push_back(call.substr(std::string("delete ").size()));
+        EXPECT_EQ(deleted, c.deleted) << c.name;
+        EXPECT_EQ(Picture(rows), c.picture) << c.name;
+        EXPECT_EQ(out.Done, c.deleted.size()) << c.name;
+        EXPECT_EQ(ui.Saw("box2:" + std::string(kMsgSomeNotDeleted)), out.Failed > 0) << c.name;
+    }
 }
 
 TEST(DeleteFiles, SkippedSystemRowsStayCheckedAndDoNotMoveTheBar)

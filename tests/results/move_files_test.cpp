@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/format_text.h"
 #include "results/move_files.h"
 #include "results/single_entries.h"
 #include "search/abort_flag.h"

@@ -33,13 +33,13 @@ public:
     std::vector<std::string> questions;      // texts of the boxes, in order
     std::function<void()> onNotice;          // runs inside every box
 
-    Reply Notice(std::string_view text, NoticeKind kind) override
+    Reply Notice(std::string_view text, MsgKind kind) override
     {
         events.push_back("box" + std::to_string(static_cast<int>(kind)) + ":" + std::string(text));
         questions.emplace_back(text);
         if (onNotice)
             onNotice();
-        if (kind != NoticeKind::Question)
+        if (kind != MsgKind::Question)
             return Reply::Ok;
         return Next(Reply::No);
     }
@@ -106,24 +106,31 @@ public:
     std::map<std::string, int> failDelete;   // by full path
     std::map<std::string, int> failMove;     // by source path
     std::map<std::string, int> failFolder;   // by target folder
+    std::map<std::string, int> failCheck;    // CheckListed, by full path
     std::optional<std::uint64_t> available;  // AvailableBytes answer
     std::vector<std::string> calls;
 
+    int CheckListed(const std::string& path, const FileIdentity&) override
+    {
+        auto it = failCheck.find(path);
+        return it == failCheck.end() ? 0 : it->second;
+    }
     int DeleteListed(const std::string& path, const FileIdentity&) override
     {
         calls.push_back("delete " + path);
         auto it = failDelete.find(path);
         return it == failDelete.end() ? 0 : it->second;
     }
-    int CreateFolders(const std::string& folder) override
+    // Recorded as the real one works: the target folder first, then the
+    // file.
+    int MoveListed(const std::string& from, const FileIdentity&, const std::string& destination,
+                   const std::string& relative) override
     {
+        const std::string folder = destination + relative;
         calls.push_back("mkdir " + folder);
-        auto it = failFolder.find(folder);
-        return it == failFolder.end() ? 0 : it->second;
-    }
-    int MoveListed(const std::string& from, const std::string& to, const FileIdentity&) override
-    {
-        calls.push_back("move " + from + " -> " + to);
+        if (auto it = failFolder.find(folder); it != failFolder.end())
+            return it->second;
+        calls.push_back("move " + from + " -> " + folder + from.substr(from.rfind('/') + 1));
         auto it = failMove.find(from);
         return it == failMove.end() ? 0 : it->second;
     }

@@ -116,6 +116,8 @@ private:
         row.Dev = f_[k].Dev;
         row.Ino = f_[k].Ino;
         row.MtimeNs = f_[k].MtimeNs;
+        row.FolderDev = f_[k].FolderDev;
+        row.FolderIno = f_[k].FolderIno;
         host_.AppendRow(std::move(row));
         host_.ProcessMessages();
     }

@@ -224,6 +224,8 @@ TEST(FindDuplicates, RowCarriesTheRecordsValues)
     table.Files[0].Dev = 3;
     table.Files[0].Ino = 44;
     table.Files[0].MtimeNs = 555;
+    table.Files[0].FolderDev = 6;
+    table.Files[0].FolderIno = 77;
     test::EventLog log;
     test::LoggingHost host(log);
     FindDuplicates(table, MatchOptions{ccSize | ccDate, true, false}, host, nullptr);
@@ -239,6 +241,8 @@ TEST(FindDuplicates, RowCarriesTheRecordsValues)
     EXPECT_EQ(r.Dev, 3u);
     EXPECT_EQ(r.Ino, 44u);
     EXPECT_EQ(r.MtimeNs, 555);
+    EXPECT_EQ(r.FolderDev, 6u);
+    EXPECT_EQ(r.FolderIno, 77u);
     // Two files: maximum 1, one step, ending at 100%; detailed status names each reference.
     EXPECT_EQ(Matching(log.Events, "percent"), (std::vector<std::string>{"percent 0%", "percent 100%"}));
     EXPECT_EQ(Matching(log.Events, "status"),

@@ -411,6 +411,12 @@ TEST_F(WalkTest, RecordsShareTheirFolderAndCarryTheFileIdentity)
     ASSERT_EQ(::stat((tree.Root() + "r/s/c").c_str(), &st), 0);
     EXPECT_EQ(c.Dev, st.st_dev);
     EXPECT_EQ(c.Ino, st.st_ino);
+    // And the folder each was found in, which delete and move check again.
+    ASSERT_EQ(::stat((tree.Root() + "r/s").c_str(), &st), 0);
+    EXPECT_EQ(c.FolderDev, st.st_dev);
+    EXPECT_EQ(c.FolderIno, st.st_ino);
+    ASSERT_EQ(::stat((tree.Root() + "r").c_str(), &st), 0);
+    EXPECT_EQ(a.FolderIno, st.st_ino);
     EXPECT_EQ(a.State, 0);
     EXPECT_EQ(a.CRC, 0u);
     EXPECT_EQ(table.Files.capacity(), table.Files.size());  // trimmed

@@ -56,6 +56,10 @@ ResultRow RowForFile(const std::string& path, std::uint8_t parity, bool checked)
     row.Dev = st.st_dev;
     row.Ino = st.st_ino;
     row.MtimeNs = MtimeNsOf(st);
+    struct stat folder{};
+    ::stat(row.Folder.c_str(), &folder);
+    row.FolderDev = folder.st_dev;
+    row.FolderIno = folder.st_ino;
     row.Parity = parity;
     row.Checked = checked;
     return row;

@@ -19,7 +19,8 @@ std::string Content(const std::string& path);
 // The names in a folder, without "." and "..", sorted.
 std::vector<std::string> Entries(const std::string& folder);
 // The row for the file at `path`, with the identity the search would have
-// recorded (device, inode, size, modification time).
+// recorded (device, inode, size, modification time, and the device and
+// inode of its folder).
 ResultRow RowForFile(const std::string& path, std::uint8_t parity, bool checked);
 
 }  // namespace qx::test
