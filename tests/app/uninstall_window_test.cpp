@@ -3,7 +3,6 @@
 // uninstall program cannot be started.
 #include <QGuiApplication>
 
-#include "controls/desktop_services.h"
 #include "form_fixture.h"
 #include "platform/format_text.h"
 #include "settings/install_record.h"
@@ -12,24 +11,11 @@
 #include "settings/uninstall_host.h"
 #include "settings/uninstall_texts.h"
 #include "support/disk_files.h"
+#include "support/recording_desktop.h"
 #include "support_gui/temp_registry.h"
 
 namespace qx::test {
 namespace {
-
-class RecordingShell final : public ShellService {
-public:
-    RecordingShell() { SetShell(this); }
-    ~RecordingShell() override { SetShell(nullptr); }
-    bool OpenFile(const std::string&, const std::string&) override { return true; }
-    bool OpenFolder(const std::string& folder) override
-    {
-        folders.push_back(folder);
-        return true;
-    }
-    bool OpenUrl(const std::string&) override { return true; }
-    std::vector<std::string> folders;
-};
 
 // A program file in a test folder and a stub that never starts.
 class FailingHost final : public UninstallHost {
