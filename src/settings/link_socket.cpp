@@ -49,8 +49,11 @@ bool WaitReadable(int fd, int timeoutMs)
 
 std::string LinkFolder()
 {
+    // A runtime folder that is named but missing counts as none; both
+    // programs decide this the same way, so they meet in the same place.
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    if (!runtime || !*runtime)
+    struct stat st;
+    if (!runtime || !*runtime || ::stat(runtime, &st) != 0 || !S_ISDIR(st.st_mode))
         return TempFolder();
     std::string folder = runtime;
     if (folder.back() != '/')

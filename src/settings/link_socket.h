@@ -14,8 +14,8 @@
 
 namespace qx {
 
-// The folder the link sockets live in: $XDG_RUNTIME_DIR, else the temporary
-// folder. With a trailing "/".
+// The folder the link sockets live in: $XDG_RUNTIME_DIR when that folder
+// exists, else the temporary folder. With a trailing "/".
 std::string LinkFolder();
 // The socket of link `number` in that folder.
 std::string LinkSocketPath(std::uint32_t number);
