@@ -71,7 +71,10 @@ void TForm1::RunUninstaller()
 
     UninstallHost& host = CurrentUninstallHost();
     const std::string stubFile = StubFileName(TempFolder());
-    WriteStubFile(stubFile, ReadStubBytes());
+    // Only a file this run wrote is started: in a shared temporary folder
+    // someone else may have put a file of that name there in the meantime.
+    const std::string bytes = ReadStubBytes();
+    const bool written = !bytes.empty() && WriteStubFile(stubFile, bytes);
     // The stub finds this window through the link, so it listens before the
     // stub starts.
     if (!uninstallerLink_) {
@@ -82,7 +85,7 @@ void TForm1::RunUninstaller()
         if (uninstallerLink_)
             uninstallerLink_->setParent(this);
     }
-    if (uninstallerLink_ && host.StartStub(stubFile, std::to_string(uninstallerLink_->Number())))
+    if (written && uninstallerLink_ && host.StartStub(stubFile, std::to_string(uninstallerLink_->Number())))
         return;
 
     const std::string program = host.ProgramFile();

@@ -133,6 +133,18 @@ void CreateKey(HKEY root, const char* path)
     reg.WriteString("Value", "x");
 }
 
+TEST_F(UninstallWindowTest, StubThatCouldNotBeWrittenIsNeverStarted)
+{
+    // Whatever stands at the name afterwards is not this run's file.
+    qputenv("TMPDIR", QByteArray::fromStdString(tree.Root() + "missing"));
+    boxer.Answer(IDYES);
+    boxer.Answer(IDNO);
+    form.RunUninstaller();
+    EXPECT_TRUE(host.started.empty());
+    ASSERT_EQ(boxer.boxes.size(), 2u);
+    EXPECT_EQ(boxer.boxes[1].Text.toStdString(), FormatText(kFmtUninstallerNotRun, host.Program.c_str()));
+}
+
 TEST_F(UninstallWindowTest, DeletingTheSettingsKeepsOnlyAnotherProductsKeys)
 {
     for (const bool sibling : {false, true}) {
