@@ -8,54 +8,21 @@
 #include <string>
 #include <vector>
 
+#include "bench_rows.h"
 #include "controls/result_list_view.h"
 #include "results/marking.h"
 #include "results/result_list.h"
 
 namespace {
 
-// Groups of 2, 3 and 4 rows in turn, parities alternating from 1.
-std::vector<qx::ResultRow> MakeRows(std::size_t count)
-{
-    std::vector<qx::ResultRow> rows;
-    rows.reserve(count);
-    std::uint8_t parity = 0;
-    std::size_t leftInGroup = 0;
-    std::size_t groupIndex = 0;
-    for (std::size_t i = 0; i < count; ++i) {
-        if (leftInGroup == 0) {
-            parity ^= 1;
-            leftInGroup = 2 + groupIndex++ % 3;
-        }
-        --leftInGroup;
-        qx::ResultRow row;
-        row.Name = "file" + std::to_string(i) + ".dat";
-        row.Folder = "/home/user/some/folder/" + std::to_string(i % 97) + "/";
-        row.Size = static_cast<std::int64_t>(1000 + i % 5000);
-        row.DateText = "12/13/26 00:00:00";
-        row.CrcText = "0123ABCD";
-        row.Parity = parity;
-        rows.push_back(std::move(row));
-    }
-    return rows;
-}
-
 constexpr std::size_t kRows = 100000;
-
-const qx::MarkingCommand kCommands[] = {
-    qx::MarkingCommand::CheckAll,      qx::MarkingCommand::CheckNone,
-    qx::MarkingCommand::CheckSelected, qx::MarkingCommand::UncheckSelected,
-    qx::MarkingCommand::CheckFirst,    qx::MarkingCommand::CheckLast,
-};
-const char* const kCommandNames[] = {"CheckAll",        "CheckNone",  "CheckSelected",
-                                     "UncheckSelected", "CheckFirst", "CheckLast"};
 
 // The command on the plain list; the "selection" is every other row.
 void BM_MarkingOnList(benchmark::State& state)
 {
-    const qx::MarkingCommand command = kCommands[state.range(0)];
+    const qx::MarkingCommand command = qx::bench::kMarkingCommands[state.range(0)];
     qx::ResultList list;
-    list.Append(MakeRows(kRows));
+    list.Append(qx::bench::MakeRows(kRows));
     std::vector<std::size_t> selected;
     for (std::size_t i = 0; i < kRows; i += 2)
         selected.push_back(i);
@@ -68,7 +35,7 @@ void BM_MarkingOnList(benchmark::State& state)
         qx::ApplyMarking(list, command, selected);
         benchmark::DoNotOptimize(list.CheckedSize());
     }
-    state.SetLabel(kCommandNames[state.range(0)]);
+    state.SetLabel(qx::bench::kMarkingCommandNames[state.range(0)]);
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * kRows));
 }
 BENCHMARK(BM_MarkingOnList)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
@@ -77,10 +44,10 @@ BENCHMARK(BM_MarkingOnList)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
 // selected, the command in its frame and the repaint that follows.
 void BM_MarkingInView(benchmark::State& state)
 {
-    const qx::MarkingCommand command = kCommands[state.range(0)];
+    const qx::MarkingCommand command = qx::bench::kMarkingCommands[state.range(0)];
     qx::ResultListView view;
     view.resize(700, 400);
-    view.AppendRows(MakeRows(kRows));
+    view.AppendRows(qx::bench::MakeRows(kRows));
     view.show();
     QItemSelection selection;
     for (int i = 0; i < static_cast<int>(kRows); i += 2)
@@ -99,7 +66,7 @@ void BM_MarkingInView(benchmark::State& state)
         view.RunMarking(command);
         QCoreApplication::processEvents();
     }
-    state.SetLabel(kCommandNames[state.range(0)]);
+    state.SetLabel(qx::bench::kMarkingCommandNames[state.range(0)]);
 }
 BENCHMARK(BM_MarkingInView)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
 
@@ -109,7 +76,7 @@ void BM_AppendRows(benchmark::State& state)
 {
     const auto total = static_cast<std::size_t>(state.range(0));
     const auto batch = static_cast<std::size_t>(state.range(1));
-    const std::vector<qx::ResultRow> source = MakeRows(total);
+    const std::vector<qx::ResultRow> source = qx::bench::MakeRows(total);
     for (auto _ : state) {
         state.PauseTiming();
         auto view = std::make_unique<qx::ResultListView>();
@@ -145,13 +112,5 @@ BENCHMARK(BM_AppendRows)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return qx::bench::RunQtBenchmarks(argc, argv);
 }

@@ -4,6 +4,7 @@
 
 #include "app/tform1.h"
 #include "controls/message_service.h"
+#include "results/result_sort.h"
 #include "settings/mask_list_rules.h"
 
 namespace qx {
@@ -82,7 +83,7 @@ void WindowSearchFrontEnd::Starting()
     form_.PageControl1->setCurrentWidget(form_.TabSheetQuorvix);
     form_.ClearResultRows();
     form_.SetFormState(true);
-    // -- sorting: no column sorted (SortState = 7) --
+    SortState = kSortNone;
 
     // Measure the status line once for the whole run; the phases run with
     // the normal cursor.

@@ -25,6 +25,7 @@ WindowSearchHost::WindowSearchHost(TForm1& form) : form_(form)
 {
     sinceStep_.start();
     sinceRowFlush_.start();
+    sinceTextFlush_.start();
     rows_.reserve(1024);
     form_.activeHost_ = this;
 }
@@ -105,7 +106,7 @@ void WindowSearchHost::FlushStep()
 {
     if (sinceRowFlush_.elapsed() >= kRowFlushMs)
         Flush();
-    else
+    else if (sinceTextFlush_.elapsed() >= kTextFlushMs)
         FlushTexts();
 }
 
@@ -122,6 +123,7 @@ void WindowSearchHost::Flush()
 
 void WindowSearchHost::FlushTexts()
 {
+    sinceTextFlush_.restart();
     if (statusPending_) {
         statusPending_ = false;
         std::string shown = status_;

@@ -27,6 +27,11 @@ public:
     // repaints the list, which costs far more than a step, and ten updates
     // a second look just as live.
     static constexpr int kRowFlushMs = 100;
+    // How often the status line, percentage and bar show new values at
+    // most: measuring, shortening and drawing the path of the status line
+    // is most of what the window's search costs beyond the command line's,
+    // and nobody reads more than twenty lines a second.
+    static constexpr int kTextFlushMs = 50;
 
     void SetStatus(std::string_view text) override;
     std::string FitPath(std::string_view path, PathSlot slot) override;
@@ -53,6 +58,7 @@ private:
     TForm1& form_;
     QElapsedTimer sinceStep_;
     QElapsedTimer sinceRowFlush_;
+    QElapsedTimer sinceTextFlush_;
 
     bool statusPending_ = false;
     std::string status_;

@@ -61,6 +61,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent)
     CreateControls();
     WireOptionsPage();
     WireFileOperations();
+    WireListCommands();
     connect(ButtonDelReg, &QPushButton::clicked, this, [this] { ButtonDelRegClick(); });
     resize(kDesignWidth, kDesignHeight);
     // The smallest client area: 180 wide, 156 high; the window manager adds

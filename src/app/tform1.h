@@ -146,6 +146,17 @@ public:
     static constexpr int kAboutPictureWidth = 688;
     static constexpr int kAboutPictureHeight = 302;
 
+    // ---- Result list commands ----
+    // (sorting, copying, exporting and opening entries; defined in
+    // tform1_entries.cpp)
+    void ListView1ColumnClick(int column);
+    void popCopySelectedClick();
+    void popExportSelectedClick();
+    void popExportAllClick();
+    void popLaunchFileClick();
+    void popOpenDirClick();
+    void WireListCommands();
+
     // ---- Command line, install record and uninstall ----
     // (defined in tform1_uninstall.cpp)
     // Scans the program's own command line, or the given one.

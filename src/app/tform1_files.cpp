@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QProgressBar>
 
+#include "app/busy_cursor.h"
 #include "app/tform1.h"
 #include "controls/browse_folder_dlg.h"
 #include "controls/message_service.h"
@@ -47,8 +48,6 @@ public:
     WindowFileOpsUi(TForm1& form, ResultListModel::Edit& edit) : form_(form), edit_(edit) { sincePaint_.start(); }
     ~WindowFileOpsUi() override
     {
-        while (busyCursors_-- > 0)
-            QGuiApplication::restoreOverrideCursor();
         if (!updatesOn_)
             form_.ListView1->setUpdatesEnabled(true);
     }
@@ -74,16 +73,7 @@ public:
         view->selectionModel()->setCurrentIndex(row, QItemSelectionModel::NoUpdate);
     }
     void SetFormState(bool busy) override { form_.SetFormState(busy); }
-    void SetBusyCursor(bool on) override
-    {
-        if (on) {
-            QGuiApplication::setOverrideCursor(Qt::BusyCursor);
-            ++busyCursors_;
-        } else if (busyCursors_ > 0) {
-            QGuiApplication::restoreOverrideCursor();
-            --busyCursors_;
-        }
-    }
+    void SetBusyCursor(bool on) override { busyCursor_.Set(on); }
     void BeginRowsChange() override
     {
         form_.ListView1->setUpdatesEnabled(false);
@@ -144,7 +134,7 @@ private:
     TForm1& form_;
     ResultListModel::Edit& edit_;
     QElapsedTimer sincePaint_;
-    int busyCursors_ = 0;
+    BusyCursorSwitch busyCursor_;
     bool updatesOn_ = true;
 };
 

@@ -2,24 +2,56 @@
 
 #include <QClipboard>
 #include <QDesktopServices>
-#include <QFile>
 #include <QGuiApplication>
-#include <QProcess>
 #include <QUrl>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <thread>
 
 namespace qx {
 namespace {
 
-// xdg-open gets the path as one argument of its own (never through a shell),
-// so spaces, quotes, '%' or '#' in a name cannot change what is opened.
+// Starts xdg-open on `target` and does not wait for it. The path goes to
+// it as one argument of its own with its exact bytes (never through a shell
+// or a text conversion, which would turn bytes that are no UTF-8 into
+// U+FFFD), so spaces, quotes, '%', '#' or such bytes in a name cannot change
+// what is opened. A relative path gets "./" in front, so that a name
+// beginning with '-' is no option and "mailto:x" no link. `workDir` empty:
+// the program inherits this process's folder.
 bool StartXdgOpen(const std::string& target, const std::string& workDir)
 {
-    QProcess process;
-    process.setProgram(QStringLiteral("xdg-open"));
-    process.setArguments({QFile::decodeName(QByteArray::fromStdString(target))});
+    std::string argument = target;
+    if (argument.empty() || argument.front() != '/')
+        argument.insert(0, "./");
+    std::string program = "xdg-open";
+    char* argv[] = {program.data(), argument.data(), nullptr};
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
     if (!workDir.empty())
-        process.setWorkingDirectory(QFile::decodeName(QByteArray::fromStdString(workDir)));
-    return process.startDetached();
+        posix_spawn_file_actions_addchdir_np(&actions, workDir.c_str());
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    // A session of its own: the opened program outlives this one and does
+    // not share its terminal's signals.
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
+    pid_t pid = 0;
+    const int err = posix_spawnp(&pid, program.c_str(), &actions, &attributes, argv, environ);
+    posix_spawnattr_destroy(&attributes);
+    posix_spawn_file_actions_destroy(&actions);
+    if (err != 0)
+        return false;
+    // xdg-open ends once it has handed the file on; collect it then, so
+    // that it leaves no zombie behind.
+    std::thread([pid] {
+        int status = 0;
+        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+    }).detach();
+    return true;
 }
 
 class DesktopShell final : public ShellService {
@@ -28,7 +60,7 @@ public:
     {
         return StartXdgOpen(path, workDir);
     }
-    bool OpenFolder(const std::string& folder) override { return StartXdgOpen(folder, folder); }
+    bool OpenFolder(const std::string& folder) override { return StartXdgOpen(folder, std::string()); }
     bool OpenUrl(const std::string& url) override
     {
         return QDesktopServices::openUrl(QUrl(QString::fromLocal8Bit(url.c_str())));

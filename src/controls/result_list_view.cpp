@@ -125,6 +125,18 @@ void ResultListView::rowsInserted(const QModelIndex& parent, int start, int end)
     }
 }
 
+void ResultListView::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                                 const QList<int>& roles)
+{
+    // More rows than any screen shows at once.
+    constexpr int kManyRows = 256;
+    if (!topLeft.parent().isValid() && bottomRight.row() - topLeft.row() >= kManyRows) {
+        viewport()->update();
+        return;
+    }
+    QTreeView::dataChanged(topLeft, bottomRight, roles);
+}
+
 void ResultListView::doItemsLayout()
 {
     layoutBehind_ = false;

@@ -124,6 +124,12 @@ signals:
     void ColumnClicked(int column);
 
 protected slots:
+    // Qt finds the rectangle to repaint for a changed range row by row,
+    // which for a change of many rows (a marking command) is a pass over
+    // the whole list; only marks and shades change, so a change of more
+    // rows than a screen shows repaints what is shown instead.
+    void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                     const QList<int>& roles = QList<int>()) override;
     // The tree view lays out all rows again after every insertion, which
     // makes appending many batches quadratic. Insertions at the end are laid
     // out at most every ten times the cost of one layout instead; anything

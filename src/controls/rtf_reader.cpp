@@ -8,6 +8,8 @@
 #include <map>
 #include <optional>
 
+#include "platform/hex_digit.h"
+
 namespace qx {
 
 namespace {
@@ -829,16 +831,6 @@ private:
 
     static bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
     static bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-    static int HexValue(char c)
-    {
-        if (c >= '0' && c <= '9')
-            return c - '0';
-        if (c >= 'a' && c <= 'f')
-            return c - 'a' + 10;
-        if (c >= 'A' && c <= 'F')
-            return c - 'A' + 10;
-        return -1;
-    }
 
     std::string_view in_;
     std::size_t pos_ = 0;

@@ -29,20 +29,7 @@ int OutputFile::Create(const std::string& path)
 
 int OutputFile::Write(std::string_view bytes)
 {
-    if (fd_ < 0)
-        return EBADF;
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(fd_, bytes.data(), bytes.size());
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            return errno;
-        }
-        if (written == 0)
-            return EIO;
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return 0;
+    return fd_ < 0 ? EBADF : WriteAll(fd_, bytes.data(), bytes.size());
 }
 
 int OutputFile::Close()
@@ -59,6 +46,23 @@ int OutputFile::Close()
 #include <sys/stat.h>
 
 namespace qx {
+
+int WriteAll(int fd, const char* data, std::size_t size)
+{
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        if (n == 0)
+            return EIO;
+        data += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return 0;
+}
 
 bool PathEntryExists(const std::string& path)
 {

@@ -2,6 +2,7 @@
 // exists. Errors are errno values.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -33,6 +34,10 @@ private:
 }  // namespace qx
 
 namespace qx {
+
+// Writes all `size` bytes to `fd`, going on after short writes and
+// interruptions; 0 or an errno value.
+int WriteAll(int fd, const char* data, std::size_t size);
 
 // Whether anything (file, folder, link, even a dangling one) has this path.
 bool PathEntryExists(const std::string& path);

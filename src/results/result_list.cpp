@@ -136,11 +136,25 @@ void ResultList::RemoveRows(std::vector<std::size_t> indices)
 
 void ResultList::Reorder(const std::vector<std::size_t>& order)
 {
-    std::vector<ResultRow> reordered;
-    reordered.reserve(order.size());
-    for (std::size_t from : order)
-        reordered.push_back(std::move(rows_[from]));
-    rows_ = std::move(reordered);
+    // In place, one cycle of the permutation after the other: a second
+    // list of a million rows would cost its memory and the page faults of
+    // filling it.
+    std::vector<bool> placed(order.size(), false);
+    for (std::size_t start = 0; start < order.size(); ++start) {
+        if (placed[start])
+            continue;
+        placed[start] = true;
+        if (order[start] == start)
+            continue;
+        ResultRow first = std::move(rows_[start]);
+        std::size_t to = start;
+        for (std::size_t from = order[to]; from != start; from = order[to]) {
+            rows_[to] = std::move(rows_[from]);
+            to = from;
+            placed[to] = true;
+        }
+        rows_[to] = std::move(first);
+    }
 }
 
 }  // namespace qx

@@ -73,11 +73,18 @@ int Sign(std::int64_t value)
     return (value > 0) - (value < 0);
 }
 
+// Sizes as 64-bit numbers: a 32-bit difference would put files of 2 GiB and
+// more before small ones.
+int CompareSizes(std::int64_t a, std::int64_t b)
+{
+    return (a > b) - (a < b);
+}
+
 int CompareKeys(const SortKey& a, const SortKey& b, int column, bool descending)
 {
     int result = 0;
     switch (column) {
-    case kSize: result = (a.Number > b.Number) - (a.Number < b.Number); break;
+    case kSize: result = CompareSizes(a.Number, b.Number); break;
     case kDate:
         if (a.Unparsed || b.Unparsed)
             return int(a.Unparsed) - int(b.Unparsed);  // last either way
@@ -150,16 +157,26 @@ void SortResultRows(ResultList& list, std::uint8_t sortState, const RowReorder& 
         if (i == 0 || rows[i].Parity != rows[i - 1].Parity)
             starts.push_back(i);
     }
-    std::vector<SortKey> keys;
-    keys.reserve(starts.size());
-    for (std::size_t start : starts)
-        keys.push_back(KeyOf(rows[start], column));
-
     std::vector<std::size_t> groups(starts.size());
     for (std::size_t g = 0; g < groups.size(); ++g)
         groups[g] = g;
-    StableSort(groups, [&](std::size_t a, std::size_t b) { return CompareKeys(keys[a], keys[b], column, descending); });
-    keys = {};
+    if (column == kSize) {
+        // The common case, kept to plain numbers.
+        std::vector<std::int64_t> sizes(starts.size());
+        for (std::size_t g = 0; g < starts.size(); ++g)
+            sizes[g] = rows[starts[g]].Size;
+        const int direction = descending ? -1 : 1;
+        StableSort(groups, [&](std::size_t a, std::size_t b) {
+            return direction * CompareSizes(sizes[a], sizes[b]);
+        });
+    } else {
+        std::vector<SortKey> keys;
+        keys.reserve(starts.size());
+        for (std::size_t start : starts)
+            keys.push_back(KeyOf(rows[start], column));
+        StableSort(groups,
+                   [&](std::size_t a, std::size_t b) { return CompareKeys(keys[a], keys[b], column, descending); });
+    }
 
     std::vector<std::size_t> order;
     order.reserve(rows.size());

@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "platform/hex_digit.h"
 #include "search/match_lower.h"
 
 namespace qx {
@@ -18,17 +19,6 @@ void AppendHexByte(std::string& out, unsigned char byte)
 {
     out += kHexDigits[byte >> 4];
     out += kHexDigits[byte & 15];
-}
-
-int HexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 // Two hex digits at `text[pos]`, or -1.

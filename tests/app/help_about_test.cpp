@@ -10,7 +10,7 @@
 
 #include "controls/jpeg_image.h"
 #include "form_fixture.h"
-#include "support/recording_desktop.h"
+#include "support/recording_desktop_services.h"
 
 namespace qx::test {
 namespace {

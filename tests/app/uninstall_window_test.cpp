@@ -11,7 +11,7 @@
 #include "settings/uninstall_host.h"
 #include "settings/uninstall_texts.h"
 #include "support/disk_files.h"
-#include "support/recording_desktop.h"
+#include "support/recording_desktop_services.h"
 #include "support_gui/temp_registry.h"
 
 namespace qx::test {

@@ -24,9 +24,9 @@ std::vector<ResultRow> Rows(int count)
     return rows;
 }
 
-// Rows changed through a lent-out list reach the view when the edit ends:
-// the view never believes in more rows than there are, whichever way the
-// change was made, and the outermost of nested edits is the one that tells.
+// Rows changed through a lent-out list reach the view when the edit ends,
+// whichever way the change was made (rows asked for meanwhile that are gone
+// read as empty); the outermost of nested edits is the one that tells.
 TEST(ResultListModelEdit, TellsTheViewWhatChanged)
 {
     ResultListView view;

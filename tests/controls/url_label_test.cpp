@@ -9,7 +9,7 @@
 #include <QTest>
 
 #include "controls/url_label.h"
-#include "support/recording_desktop.h"
+#include "support/recording_desktop_services.h"
 
 namespace qx::test {
 namespace {

@@ -132,6 +132,8 @@ TEST_F(ResultSort, SizesBeyondTwoGibibytes)
     EXPECT_EQ(Shape(list), "kilo:1 justunder:0 two:1 three:0 five:1");
     SortResultRows(list, 2 | kSortDescending);
     EXPECT_EQ(Shape(list), "five:1 three:0 two:1 justunder:0 kilo:1");
+    EXPECT_LT(ListView1Compare(list.Row(4), list.Row(1), 2), 0);  // 1 kB before 3 GiB
+    EXPECT_GT(ListView1Compare(list.Row(4), list.Row(1), 2 | kSortDescending), 0);
 }
 
 // Dates compare in whole days: under a day apart is equal (the previous

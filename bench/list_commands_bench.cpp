@@ -1,0 +1,135 @@
+// The result list's commands on 1,000,000 rows (about 333,000 groups) in
+// the real window: sorting by size, copying and exporting all rows, the
+// marking commands. Each figure is one command from the click to the end
+// of the repaint that follows, which is also how long the event loop is
+// blocked. The window's memory is reported as rss_MiB (now) and
+// peak_rss_MiB (the peak so far; filling the list holds the rows twice for
+// a moment, as the made-up rows are handed over in one batch).
+#include <QApplication>
+#include <QCoreApplication>
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench_rows.h"
+#include "app/tform1.h"
+#include "results/marking.h"
+#include "results/result_sort.h"
+#include "search/file_table.h"
+#include "support/scripted_save_dialog.h"
+
+namespace {
+
+constexpr std::size_t kRows = 1000000;
+
+// A figure of /proc/self/status in KiB ("VmHWM:" the peak, "VmRSS:" now).
+long StatusKiB(const std::string& field)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind(field, 0) == 0)
+            return std::stol(line.substr(field.size()));
+    }
+    return 0;
+}
+
+// One window with the rows, shared by all benchmarks (filling it takes a while).
+qx::TForm1& Window()
+{
+    static std::unique_ptr<qx::TForm1> form = [] {
+        auto made = std::make_unique<qx::TForm1>();
+        made->show();
+        made->ListView1->AppendRows(qx::bench::MakeRows(kRows));
+        qx::CompareCriteria = qx::ccSize | qx::ccDate | qx::ccCRC;
+        qx::SortState = qx::kSortNone;
+        made->SetFormState(false);
+        QCoreApplication::processEvents();
+        return made;
+    }();
+    return *form;
+}
+
+void Finish(benchmark::State& state)
+{
+    state.counters["peak_rss_MiB"] = static_cast<double>(StatusKiB("VmHWM:")) / 1024.0;
+    state.counters["rss_MiB"] = static_cast<double>(StatusKiB("VmRSS:")) / 1024.0;
+}
+
+void BM_SortBySize(benchmark::State& state)
+{
+    qx::TForm1& form = Window();
+    for (auto _ : state) {
+        form.ListView1ColumnClick(qx::kSizeColumn);
+        QCoreApplication::processEvents();
+    }
+    Finish(state);
+}
+BENCHMARK(BM_SortBySize)->Unit(benchmark::kMillisecond)->Iterations(4);
+
+void BM_SortByDate(benchmark::State& state)
+{
+    qx::TForm1& form = Window();
+    for (auto _ : state) {
+        form.ListView1ColumnClick(3);
+        QCoreApplication::processEvents();
+    }
+    Finish(state);
+}
+BENCHMARK(BM_SortByDate)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+void BM_CopyAll(benchmark::State& state)
+{
+    qx::TForm1& form = Window();
+    form.ListView1->selectAll();
+    QCoreApplication::processEvents();
+    for (auto _ : state) {
+        form.popCopySelectedClick();
+        QCoreApplication::processEvents();
+    }
+    form.ListView1->clearSelection();
+    Finish(state);
+}
+BENCHMARK(BM_CopyAll)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_ExportAll(benchmark::State& state)
+{
+    qx::TForm1& form = Window();
+    qx::test::ScriptedSaveDialog dialog;
+    const std::string path = "/tmp/quorvix-export-bench.txt";
+    dialog.Choose(path, 0);
+    for (auto _ : state) {
+        form.popExportAllClick();
+        QCoreApplication::processEvents();
+    }
+    std::remove(path.c_str());
+    Finish(state);
+}
+BENCHMARK(BM_ExportAll)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Every command with every row selected (the selection commands' worst case).
+void BM_Marking(benchmark::State& state)
+{
+    qx::TForm1& form = Window();
+    form.ListView1->selectAll();
+    QCoreApplication::processEvents();
+    for (auto _ : state) {
+        form.ListView1->RunMarking(qx::bench::kMarkingCommands[state.range(0)]);
+        QCoreApplication::processEvents();
+    }
+    form.ListView1->clearSelection();
+    state.SetLabel(qx::bench::kMarkingCommandNames[state.range(0)]);
+    Finish(state);
+}
+BENCHMARK(BM_Marking)->DenseRange(0, 5)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    return qx::bench::RunQtBenchmarks(argc, argv);
+}
