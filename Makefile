@@ -1,10 +1,12 @@
 # Quorvix: the two commands of the README.
 #   make run   installs what is missing, builds and starts Quorvix
 #   make test  installs what is missing, builds and runs every test
+#   make install PREFIX=DIR   installs Quorvix under DIR (default /usr/local)
 BUILD ?= build
 JOBS ?= $(shell nproc)
+PREFIX ?= /usr/local
 
-.PHONY: all deps build run test clean
+.PHONY: all deps build run test install clean
 
 all: build
 
@@ -20,6 +22,9 @@ run: build
 
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+install: build
+	@cmake --install $(BUILD) --prefix $(PREFIX) --strip
 
 clean:
 	rm -rf $(BUILD)

@@ -62,6 +62,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent)
     WireOptionsPage();
     WireFileOperations();
     WireListCommands();
+    connect(ButtonDelReg, &QPushButton::clicked, this, [this] { ButtonDelRegClick(); });
     resize(kDesignWidth, kDesignHeight);
     // The smallest client area: 180 wide, 156 high; the window manager adds
     // its frame and caption around it. No maximum.
@@ -97,7 +98,8 @@ void TForm1::FormCreate()
     const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, ListView1);
     ListView1->header()->resizeSection(1, ListView1->header()->sectionSize(1) - scrollBar);
 
-    // 14. The command line (-page N, -uninstall).  -- scanning the command line goes here --
+    // 14. The command line (-page N, -uninstall).
+    ScanCommandLine();
 }
 
 void TForm1::SetFormState(bool busy)

@@ -29,10 +29,13 @@
 #include "controls/url_label.h"
 #include "results/result_row.h"
 #include "search/file_table.h"
+#include "settings/install_record.h"
 
 namespace qx {
 
 class FileOps;
+class LinkChannel;
+class LinkServer;
 class WindowSearchHost;
 
 // Watches a search from the inside: tests use it to act (press Cancel, raise
@@ -154,6 +157,19 @@ public:
     void popOpenDirClick();
     void WireListCommands();
 
+    // ---- Command line, install record and uninstall ----
+    // (defined in tform1_uninstall.cpp)
+    // Scans the program's own command line, or the given one.
+    void ScanCommandLine();
+    void ScanCommandLine(const std::string& line);
+    void RunUninstaller();
+    // Deletes the settings and the installation record, with no question.
+    void DeleteRegistrySettings();
+    void ButtonDelRegClick();
+    // The link the uninstall program talks to; null until an uninstall has
+    // started it.
+    LinkServer* UninstallerLink() const { return uninstallerLink_; }
+
     // ---- Controls ----
     // Status area
     QTabWidget* PageControl1 = nullptr;
@@ -272,6 +288,11 @@ private:
     bool LoadSettings();
     QString VersionText() const;
 
+    // What the installation record says about this program.
+    InstallRecordInfo InstallInfo() const;
+    // The main window's answer to the uninstall program's request.
+    void UninstRequest(LinkChannel& stub);
+
     // Result list glue.
     void ClearResultRows();
     void AppendResultRows(std::vector<ResultRow>&& rows);
@@ -291,6 +312,7 @@ private:
     StatusGeometry geometry_;
     SearchObserver* observer_ = nullptr;
     WindowSearchHost* activeHost_ = nullptr;  // the running search's host, if any
+    LinkServer* uninstallerLink_ = nullptr;   // a child object of the window
 };
 
 }  // namespace qx

@@ -166,7 +166,7 @@ void TForm1::FormClose()
         WriteList(reg, CLBoxExMa, regval::MaskExclude, regval::MaskExcludeChecked);
     }
     ButtonDelReg->setEnabled(true);
-    WriteInstallRecord(reg);
+    WriteInstallRecord(reg, InstallInfo());
 }
 
 }  // namespace qx
