@@ -3,12 +3,15 @@
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QGuiApplication>
+#include <QMimeData>
 #include <QUrl>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <langinfo.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <thread>
 
 namespace qx {
@@ -71,7 +74,26 @@ class DesktopClipboard final : public ClipboardService {
 public:
     void SetText(const std::string& text) override
     {
-        QGuiApplication::clipboard()->setText(QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size())));
+        if (!LocaleIsUtf8()) {
+            QGuiApplication::clipboard()->setText(
+                QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size())));
+            return;
+        }
+        // The bytes are already UTF-8: offer them as they are. A paste takes
+        // them without a conversion, and copying a long list neither blocks
+        // the window while it is turned into UTF-16 nor keeps it twice.
+        const QByteArray bytes(text.data(), static_cast<qsizetype>(text.size()));
+        auto* mime = new QMimeData;
+        mime->setData(QStringLiteral("text/plain;charset=utf-8"), bytes);
+        mime->setData(QStringLiteral("text/plain"), bytes);
+        QGuiApplication::clipboard()->setMimeData(mime);
+    }
+
+private:
+    static bool LocaleIsUtf8()
+    {
+        const char* codeset = ::nl_langinfo(CODESET);
+        return codeset && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
     }
 };
 

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <QClipboard>
 #include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QMimeData>
 #include <QThread>
 #include <cstdlib>
 
@@ -84,3 +87,14 @@ TEST(DesktopShell, MissingProgramOrFolderFailsQuietly)
 
 }  // namespace
 }  // namespace qx
+
+// The desktop clipboard hands other programs the text as it was copied:
+// Chinese, tabs and CR LF line ends unchanged.
+TEST(DesktopClipboard, PasteGivesBackTheCopiedText)
+{
+    const std::string text = "0\t\xE6\x96\x87\xE4\xBB\xB6.txt\t/tmp/a b/\t12\r\n1\tx\t/y/\t3\r\n";
+    qx::Clipboard().SetText(text);
+    const QMimeData* pasted = QGuiApplication::clipboard()->mimeData();
+    ASSERT_NE(pasted, nullptr);
+    EXPECT_EQ(pasted->text().toStdString(), text);
+}
