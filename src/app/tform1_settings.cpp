@@ -134,9 +134,7 @@ bool TForm1::LoadSettings()
 QString TForm1::VersionText() const
 {
     // The version label's caption without its "V " prefix.
-    if (const auto* label = findChild<QLabel*>(QStringLiteral("LabelVersion")))
-        return label->text().mid(2);
-    return QCoreApplication::applicationVersion();
+    return LabelVersion ? LabelVersion->text().mid(2) : QString();
 }
 
 void TForm1::FormClose()
