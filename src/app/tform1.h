@@ -25,8 +25,8 @@
 #include "controls/animation.h"
 #include "controls/hint_check_list_box.h"
 #include "controls/result_list_view.h"
-#include "results/result_row.h"
 #include "search/file_table.h"
+#include "search/result_row.h"
 
 namespace qx {
 

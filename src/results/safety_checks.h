@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "results/result_list.h"
-#include "results/result_row.h"
+#include "search/result_row.h"
 #include "search/search_host.h"
 
 namespace qx {
