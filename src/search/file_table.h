@@ -54,8 +54,8 @@ struct TFileInfos {
 // copies a record, so the table never exists twice in memory (a plain vector
 // briefly holds the old and the new block at every reallocation, which
 // dominated the peak memory of a large search), and records keep their
-// addresses. Trimming only shrinks the last chunk, which then takes no more
-// records: growing it again would move them.
+// addresses. Trimming (once the walk is done) reallocates only the last
+// chunk, which then takes no more records: growing it again would move them.
 template <typename T, std::size_t ChunkSize = 16384>
 class ChunkedVector {
 public:

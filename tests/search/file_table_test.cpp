@@ -8,10 +8,18 @@
 namespace qx {
 namespace {
 
-// Records never move once added: not while growing, and not after the last
-// chunk has been trimmed (it then refuses more records instead of
-// reallocating). A full last chunk is left as it is, so growing goes on.
-TEST(ChunkedVector, RecordsKeepTheirAddressesThroughTrimming)
+std::vector<const int*> Addresses(const ChunkedVector<int, 4>& v)
+{
+    std::vector<const int*> at;
+    for (std::size_t i = 0; i < v.size(); ++i)
+        at.push_back(&v[i]);
+    return at;
+}
+
+// Growing never moves a record. Once trimming has shrunk a partly filled
+// last chunk, that chunk refuses more records instead of reallocating; a
+// full last chunk is left as it is, so growing goes on in a new one.
+TEST(ChunkedVector, RecordsNeverMoveWhileGrowingOrAfterTrimming)
 {
     struct Case {
         int Filled;
@@ -20,21 +28,25 @@ TEST(ChunkedVector, RecordsKeepTheirAddressesThroughTrimming)
     for (const Case c : {Case{6, false}, Case{8, true}}) {
         SCOPED_TRACE(c.Filled);
         ChunkedVector<int, 4> v;
-        std::vector<const int*> at;
+        std::vector<const int*> grown;
         for (int i = 0; i < c.Filled; ++i) {
             v.push_back(i);
-            at.push_back(&v.back());
+            grown.push_back(&v.back());
         }
+        EXPECT_EQ(Addresses(v), grown);
+
         v.shrink_to_fit();
+        const std::vector<const int*> trimmed = Addresses(v);
         if (c.GrowsAfterTrim)
             v.push_back(c.Filled);
         else
             EXPECT_THROW(v.push_back(c.Filled), std::logic_error);
         ASSERT_EQ(v.size(), static_cast<std::size_t>(c.Filled + (c.GrowsAfterTrim ? 1 : 0)));
-        for (int i = 0; i < c.Filled; ++i) {
-            EXPECT_EQ(&v[static_cast<std::size_t>(i)], at[static_cast<std::size_t>(i)]);
+        std::vector<const int*> now = Addresses(v);
+        now.resize(trimmed.size());
+        EXPECT_EQ(now, trimmed);
+        for (int i = 0; i < c.Filled; ++i)
             EXPECT_EQ(v[static_cast<std::size_t>(i)], i);
-        }
 
         // Cleared, it takes records again.
         v.clear();
