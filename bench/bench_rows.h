@@ -11,7 +11,7 @@
 
 #include "platform/dos_time.h"
 #include "results/marking.h"
-#include "results/result_row.h"
+#include "search/result_row.h"
 
 namespace qx::bench {
 

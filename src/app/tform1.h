@@ -27,8 +27,8 @@
 #include "controls/result_list_view.h"
 #include "controls/rich_edit_url.h"
 #include "controls/url_label.h"
-#include "results/result_row.h"
 #include "search/file_table.h"
+#include "search/result_row.h"
 #include "settings/install_record.h"
 
 namespace qx {

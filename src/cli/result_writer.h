@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "results/result_row.h"
+#include "search/result_row.h"
 
 namespace qx::cli {
 

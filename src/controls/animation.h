@@ -20,7 +20,6 @@ public:
     void SetClip(Animation clip);
     Animation Clip() const { return clip_; }
     bool Active() const { return clip_ != Animation::None; }
-    int Frame() const { return frame_; }
     // Moves on by one frame (the timer does this while the clip plays).
     void Step();
 

@@ -55,7 +55,6 @@ public:
     QLineEdit* Edit() const { return edit_; }
     QLabel* StatusLine() const { return status_; }
     QPushButton* OkButton() const;
-    QTreeView* Tree() const { return tree_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

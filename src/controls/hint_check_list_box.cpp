@@ -203,21 +203,6 @@ bool THintCheckListBox::IsChecked(int index) const
     return it && it->checkState() == Qt::Checked;
 }
 
-void THintCheckListBox::SetChecked(int index, bool checked)
-{
-    if (QListWidgetItem* it = item(index))
-        it->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
-}
-
-std::vector<std::string> THintCheckListBox::CheckedTexts() const
-{
-    std::vector<std::string> texts;
-    for (int i = 0; i < count(); ++i)
-        if (IsChecked(i))
-            texts.push_back(item(i)->text().toStdString());
-    return texts;
-}
-
 std::vector<bool> THintCheckListBox::CheckMarks() const
 {
     std::vector<bool> marks;

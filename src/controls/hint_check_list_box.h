@@ -64,9 +64,6 @@ public:
     // Appends a checkable entry.
     QListWidgetItem* AddEntry(const QString& text, bool checked);
     bool IsChecked(int index) const;
-    void SetChecked(int index, bool checked);
-    // Texts of the checked entries, in list order (UTF-8).
-    std::vector<std::string> CheckedTexts() const;
     // Check marks of all entries, in list order.
     std::vector<bool> CheckMarks() const;
 

@@ -12,7 +12,7 @@
 
 #include "platform/file_ops.h"
 #include "results/result_list.h"
-#include "results/result_row.h"
+#include "search/result_row.h"
 #include "results/safety_checks.h"
 
 namespace qx {

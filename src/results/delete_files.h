@@ -8,8 +8,8 @@
 #include "platform/file_ops.h"
 #include "results/checked_run.h"
 #include "results/result_list.h"
-#include "results/result_row.h"
 #include "results/safety_checks.h"
+#include "search/result_row.h"
 
 namespace qx {
 

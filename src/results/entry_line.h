@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "results/result_list.h"
-#include "results/result_row.h"
+#include "search/result_row.h"
 
 namespace qx {
 

@@ -10,8 +10,8 @@
 #include "platform/file_ops.h"
 #include "results/delete_files.h"
 #include "results/result_list.h"
-#include "results/result_row.h"
 #include "results/safety_checks.h"
+#include "search/result_row.h"
 
 namespace qx {
 

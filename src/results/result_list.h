@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "results/result_row.h"
+#include "search/result_row.h"
 
 namespace qx {
 

@@ -13,7 +13,7 @@
 
 #include "platform/message_kind.h"
 #include "results/result_list.h"
-#include "results/result_row.h"
+#include "search/result_row.h"
 #include "search/search_host.h"  // Animation
 
 namespace qx {

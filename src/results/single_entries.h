@@ -4,8 +4,8 @@
 #include <string_view>
 #include <vector>
 
-#include "results/result_row.h"
 #include "results/safety_checks.h"
+#include "search/result_row.h"
 
 namespace qx {
 

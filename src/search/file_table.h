@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <deque>
 #include <iterator>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -63,7 +64,8 @@ struct TFileInfos {
 // copies a record, so the table never exists twice in memory (a plain vector
 // briefly holds the old and the new block at every reallocation, which
 // dominated the peak memory of a large search), and records keep their
-// addresses. Trimming only shrinks the last chunk.
+// addresses. Trimming (once the walk is done) reallocates only the last
+// chunk, which then takes no more records: growing it again would move them.
 template <typename T, std::size_t ChunkSize = 16384>
 class ChunkedVector {
 public:
@@ -97,11 +99,14 @@ public:
     T& back() { return (*this)[size_ - 1]; }
     const T& back() const { return (*this)[size_ - 1]; }
 
+    // Throws std::logic_error after shrink_to_fit has trimmed the last chunk.
     T& emplace_back()
     {
         if (chunks_.empty() || chunks_.back().size() == ChunkSize) {
             chunks_.emplace_back();
             chunks_.back().reserve(ChunkSize);
+        } else if (chunks_.back().size() == chunks_.back().capacity()) {
+            throw std::logic_error("ChunkedVector: no records may follow shrink_to_fit");
         }
         ++size_;
         return chunks_.back().emplace_back();

@@ -16,9 +16,9 @@
 #include "results/delete_files.h"
 #include "results/move_files.h"
 #include "results/result_list.h"
-#include "results/result_row.h"
-#include "results/single_entries.h"
 #include "results/safety_checks.h"
+#include "results/single_entries.h"
+#include "search/result_row.h"
 #include "support/disk_files.h"
 
 namespace qx::test {

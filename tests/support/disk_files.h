@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "results/result_row.h"
+#include "search/result_row.h"
 
 namespace qx::test {
 

@@ -1,4 +1,5 @@
-// One row of the result list, as plain data.
+// One row of the result list, as plain data: what a search appends and what
+// the result list, its commands and quorvix-find work on.
 #pragma once
 
 #include <cstdint>
