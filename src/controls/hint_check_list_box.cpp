@@ -203,6 +203,12 @@ bool THintCheckListBox::IsChecked(int index) const
     return it && it->checkState() == Qt::Checked;
 }
 
+void THintCheckListBox::SetChecked(int index, bool checked)
+{
+    if (QListWidgetItem* it = item(index))
+        it->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
+}
+
 std::vector<bool> THintCheckListBox::CheckMarks() const
 {
     std::vector<bool> marks;

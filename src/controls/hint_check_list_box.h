@@ -64,6 +64,7 @@ public:
     // Appends a checkable entry.
     QListWidgetItem* AddEntry(const QString& text, bool checked);
     bool IsChecked(int index) const;
+    void SetChecked(int index, bool checked);
     // Check marks of all entries, in list order.
     std::vector<bool> CheckMarks() const;
 
