@@ -70,7 +70,13 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent)
     connect(PageControl1, &QTabWidget::currentChanged, this, [this] { PageControl1Change(); });
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1()
+{
+    // The pages are destroyed after this body, and they still send events
+    // on the way (resizes among them): nothing may route them to the form
+    // any more.
+    delete aboutPageEvents_;
+}
 
 void TForm1::FormCreate()
 {

@@ -269,6 +269,8 @@ private:
     void CreateOptionsPage();
     void CreateHelpPage();
     void CreateAboutPage();
+    // Routes the About page's events to the form; gone before the form is.
+    QObject* aboutPageEvents_ = nullptr;
     void ShowHelpError(const QString& message);
     void SetTabOrders();
     // Places a control at its design rectangle and remembers how it follows

@@ -125,6 +125,7 @@ void TForm1::CreateAboutPage()
     });
     TabSheetAbout->installEventFilter(events);
     PBAboutBg->installEventFilter(events);
+    aboutPageEvents_ = events;
 }
 
 void TForm1::TabSheetAboutResize()
