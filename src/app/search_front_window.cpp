@@ -1,7 +1,5 @@
 #include "app/search_front_window.h"
 
-#include <QGuiApplication>
-
 #include "app/tform1.h"
 #include "controls/keyboard_focus.h"
 #include "controls/message_service.h"
@@ -9,16 +7,6 @@
 #include "settings/mask_list_rules.h"
 
 namespace qx {
-
-// The application-starting cursor (arrow with a small hourglass) for as
-// long as the object lives.
-class WindowSearchFrontEnd::BusyCursor {
-public:
-    BusyCursor() { QGuiApplication::setOverrideCursor(Qt::BusyCursor); }
-    ~BusyCursor() { QGuiApplication::restoreOverrideCursor(); }
-    BusyCursor(const BusyCursor&) = delete;
-    BusyCursor& operator=(const BusyCursor&) = delete;
-};
 
 WindowSearchFrontEnd::WindowSearchFrontEnd(TForm1& form) : form_(form), host_(form) {}
 
@@ -56,7 +44,7 @@ void WindowSearchFrontEnd::EmptyFolderList(std::string_view text)
 
 void WindowSearchFrontEnd::CheckingFolders()
 {
-    cursor_ = std::make_unique<BusyCursor>();
+    cursor_.Set(true);
 }
 
 void WindowSearchFrontEnd::FolderProblems(const std::vector<std::string>& texts)
@@ -65,7 +53,7 @@ void WindowSearchFrontEnd::FolderProblems(const std::vector<std::string>& texts)
         QXMessageOut(text, MsgKind::Error);
     form_.PageControl1->setCurrentWidget(form_.TabSheetOptions);
     GiveKeyboardFocus(form_.ButtonAddFo);
-    cursor_.reset();
+    cursor_.Set(false);
 }
 
 // A mask that does not compile can only come from stored settings edited by
@@ -73,7 +61,7 @@ void WindowSearchFrontEnd::FolderProblems(const std::vector<std::string>& texts)
 // with the list that holds the mask in front.
 void WindowSearchFrontEnd::InvalidMask(const InvalidMaskReport& report)
 {
-    cursor_.reset();
+    cursor_.Set(false);
     form_.PageControl1->setCurrentWidget(form_.TabSheetOptions);
     GiveKeyboardFocus(report.List == MaskListKind::Include ? form_.CLBoxLiMa : form_.CLBoxExMa);
     ShowInvalidMaskNotice(report.Text);
@@ -95,7 +83,7 @@ void WindowSearchFrontEnd::Starting()
                 QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size())));
         },
         label->TabWidth());
-    cursor_.reset();
+    cursor_.Set(false);
 }
 
 void WindowSearchFrontEnd::TooFewFiles(std::string_view text)

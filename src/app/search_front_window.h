@@ -2,8 +2,7 @@
 // busy cursor of the folder checks, and the switch between idle and busy.
 #pragma once
 
-#include <memory>
-
+#include "app/busy_cursor.h"
 #include "app/search_host_window.h"
 #include "search/search_run.h"
 
@@ -31,11 +30,9 @@ public:
     void NoDuplicates(std::string_view text) override;
 
 private:
-    class BusyCursor;
-
     TForm1& form_;
     WindowSearchHost host_;
-    std::unique_ptr<BusyCursor> cursor_;
+    BusyCursorSwitch cursor_;  // on while the folders are checked
 };
 
 }  // namespace qx

@@ -9,6 +9,7 @@
 #include <QScreen>
 #include <QStyle>
 
+#include "app/busy_cursor.h"
 #include "search/abort_flag.h"
 
 namespace qx {
@@ -179,10 +180,8 @@ void TForm1::PageControl1Change()
     // cursor, which comes back also when loading fails.
     if (PageControl1->currentWidget() != TabSheetHelp || REHelp->LineCount() > 0)
         return;
-    QApplication::setOverrideCursor(Qt::BusyCursor);
-    struct RestoreCursor {
-        ~RestoreCursor() { QApplication::restoreOverrideCursor(); }
-    } restore;
+    BusyCursorSwitch cursor;
+    cursor.Set(true);
     LoadHelp();
 }
 
