@@ -81,6 +81,11 @@ void WindowSearchHost::ProcessMessages()
 {
     if (form_.observer_)
         form_.observer_->OnMessageStep();
+    WhileWaiting();
+}
+
+void WindowSearchHost::WhileWaiting()
+{
     if (sinceStep_.elapsed() < kStepMs)
         return;
     FlushStep();

@@ -39,6 +39,7 @@ public:
     void SetProgress(int position, int maximum) override;
     void SetAnimation(Animation clip) override;
     void ProcessMessages() override;
+    void WhileWaiting() override;
     void AppendRow(ResultRow&& row) override;
 
     // Hands everything pending to the controls and the list.

@@ -26,6 +26,7 @@ public:
     // when the next group starts (which may be a long read away).
     void SetProgress(int position, int maximum) override;
     void ProcessMessages() override;
+    void WhileWaiting() override { ProcessMessages(); }
     void AppendRow(ResultRow&& row) override;
 
     // Writes out the rows still buffered and removes the status line.

@@ -78,20 +78,30 @@ ContentFileRef FolderCache::File(const std::string& folder, const std::string& n
     return ContentFileRef{kCurrentFolder, fullPath_.c_str(), length};
 }
 
-ContentFile::ContentFile(const ContentFileRef& ref, std::size_t maxPath)
+ContentFile::ContentFile(const ContentFileRef& ref, std::size_t maxPath) : ContentFile(ref, maxPath, Unchecked)
+{
+    CheckRegular();
+}
+
+ContentFile::ContentFile(const ContentFileRef& ref, std::size_t maxPath, UncheckedTag)
 {
     if (ref.PathLength >= maxPath || (ref.Folder < 0 && ref.Folder != kCurrentFolder))
         return;
-    const int fd = ::openat(ref.Folder, ref.Name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return;
+    fd_ = ::openat(ref.Folder, ref.Name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+}
+
+bool ContentFile::CheckRegular()
+{
+    if (fd_ < 0)
+        return false;
     struct stat st{};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return;
+    if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd_);
+        fd_ = -1;
+        return false;
     }
-    fd_ = fd;
     size_ = st.st_size;
+    return true;
 }
 
 ContentFile::~ContentFile()
@@ -109,6 +119,16 @@ void ContentFile::ExpectSequentialReads() const
 bool ContentFile::ReadExactly(void* buffer, std::size_t length, std::int64_t offset) const
 {
     return ReadUpTo(buffer, length, offset) == length;
+}
+
+std::size_t ContentFile::ReadOnce(void* buffer, std::size_t length, std::int64_t offset) const
+{
+    for (;;) {
+        const ssize_t got = fd_ >= 0 ? ::pread(fd_, buffer, length, offset) : -1;
+        if (got < 0 && errno == EINTR)
+            continue;
+        return got > 0 ? static_cast<std::size_t>(got) : 0;
+    }
 }
 
 std::size_t ContentFile::ReadUpTo(void* buffer, std::size_t length, std::int64_t offset) const

@@ -68,11 +68,18 @@ public:
     // last component and never blocks (a FIFO that slipped in would hang
     // the search); anything but a regular file is refused after the open.
     ContentFile(const ContentFileRef& ref, std::size_t maxPath);
+    // Opens the same way but does not look at what was opened yet, for a
+    // caller that can tell from a first read that it got the regular file
+    // it expected; otherwise it calls CheckRegular before relying on Size.
+    enum UncheckedTag { Unchecked };
+    ContentFile(const ContentFileRef& ref, std::size_t maxPath, UncheckedTag);
     ~ContentFile();
     ContentFile(const ContentFile&) = delete;
     ContentFile& operator=(const ContentFile&) = delete;
 
     bool IsOpen() const { return fd_ >= 0; }
+    // Refuses (and closes) anything but a regular file; takes its size.
+    bool CheckRegular();
     std::int64_t Size() const { return size_; }  // as the open file reports it
     // Tells the system the file is read from start to end.
     void ExpectSequentialReads() const;
@@ -81,6 +88,9 @@ public:
     // Up to `length` bytes at `offset`: fewer only at the end of the file or
     // on an error.
     std::size_t ReadUpTo(void* buffer, std::size_t length, std::int64_t offset) const;
+    // One read of up to `length` bytes at `offset`: fewer also when the
+    // system delivers fewer at once; 0 on an error.
+    std::size_t ReadOnce(void* buffer, std::size_t length, std::int64_t offset) const;
 
 private:
     int fd_ = -1;

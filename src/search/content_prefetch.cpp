@@ -1,7 +1,8 @@
 #include "search/content_prefetch.h"
 
 #include <algorithm>
-#include <unordered_map>
+#include <chrono>
+#include <utility>
 
 #include "search/abort_flag.h"
 #include "search/content_reader.h"
@@ -13,25 +14,39 @@ namespace {
 
 // Files up to this size are read whole when their sample is read: one open
 // and one read give both values, and the checksum of most small files is
-// wanted anyway (they come in buckets of equal size and similar content).
-constexpr std::size_t kReadWholeUpTo = 128u * 1024u;
-// A group larger than this is read ahead in pieces of this many files.
-constexpr std::uint32_t kPieceFiles = 512;
+// wanted anyway (they come in runs of equal size and similar content).
+constexpr std::int64_t kReadWholeUpTo = 128 * 1024;
+// Step 1 hands out the files in pieces of this many: small enough that
+// every thread has work and that a caller waiting for one file is woken
+// soon, large enough that the folders of a piece are opened once.
+constexpr std::size_t kPieceFiles = 256;
+// A caller waiting for a value wakes at least this often to keep its
+// message loop going and to see an abort.
+constexpr std::chrono::milliseconds kWaitStep{10};
 
 }  // namespace
 
-ContentPrefetcher::ContentPrefetcher(const FileVector& files, std::vector<std::uint32_t> members,
-                                     const std::vector<std::uint32_t>& groupEnds, int threads)
+ContentPrefetcher::ContentPrefetcher(const FileVector& files, RunLayout runs, int threads,
+                                     std::function<void()> whileWaiting)
     : files_(files),
-      members_(std::move(members)),
-      values_(new Values[files.size()])
+      runs_(runs),
+      whileWaiting_(std::move(whileWaiting)),
+      values_(new Values[files.size()]),
+      pieces_((files.size() + kPieceFiles - 1) / kPieceFiles)
 {
-    std::uint32_t begin = 0;
-    for (std::uint32_t end : groupEnds) {
-        for (; begin < end; begin += std::min(kPieceFiles, end - begin))
-            pieceStarts_.push_back(begin);
+    for (std::size_t k = 0; k < files_.size(); ++k) {
+        const std::uint32_t p = runs_.PositionOf[k];
+        const bool alone = runs_.RunEnd[p] == p + 1 && (p == 0 || runs_.RunEnd[p - 1] != runs_.RunEnd[p]);
+        if (alone)
+            continue;  // nothing to compare it with
+        values_[k].SampleState.store(kQueued, std::memory_order_relaxed);
+        if (files_[k].Size <= kReadWholeUpTo)
+            values_[k].CrcState.store(kQueued, std::memory_order_relaxed);
     }
-    pieceStarts_.push_back(begin);
+    piecesLeft_.store(pieces_, std::memory_order_relaxed);
+    if (pieces_ == 0)
+        planned_.store(true, std::memory_order_relaxed);  // nothing to read
+    workers_.store(threads, std::memory_order_relaxed);
     for (int t = 0; t < threads; ++t)
         threads_.emplace_back([this] { Work(); });
 }
@@ -39,14 +54,26 @@ ContentPrefetcher::ContentPrefetcher(const FileVector& files, std::vector<std::u
 ContentPrefetcher::~ContentPrefetcher()
 {
     stop_ = true;
+    Notify();
     for (std::thread& t : threads_)
         t.join();
 }
 
-bool ContentPrefetcher::Claim(Slot slot)
+bool ContentPrefetcher::Stopping() const
 {
-    std::uint8_t expected = kFree;
-    return slot.State.compare_exchange_strong(expected, kReading, std::memory_order_acq_rel);
+    return stop_.load(std::memory_order_relaxed) || AbortFlag.load(std::memory_order_relaxed);
+}
+
+void ContentPrefetcher::Notify()
+{
+    // Taking the lock orders the change before a waiter's check of it.
+    { std::lock_guard<std::mutex> lock(mutex_); }
+    progress_.notify_all();
+}
+
+bool ContentPrefetcher::Claim(Slot slot, std::uint8_t from)
+{
+    return slot.State.compare_exchange_strong(from, kReading, std::memory_order_acq_rel);
 }
 
 void ContentPrefetcher::Publish(Slot slot, bool ok, std::uint32_t value)
@@ -54,63 +81,120 @@ void ContentPrefetcher::Publish(Slot slot, bool ok, std::uint32_t value)
     slot.Ok = ok;
     slot.Value = value;
     slot.State.store(kReady, std::memory_order_release);
-    slot.State.notify_all();
 }
 
 void ContentPrefetcher::Work()
 {
     FolderCache folders;
     for (;;) {
-        if (stop_.load(std::memory_order_relaxed) || AbortFlag.load(std::memory_order_relaxed))
-            return;
+        if (Stopping())
+            break;
         const std::size_t piece = nextPiece_.fetch_add(1, std::memory_order_relaxed);
-        if (piece + 1 >= pieceStarts_.size())
-            return;
-        PrefetchPiece(pieceStarts_[piece], pieceStarts_[piece + 1], folders);
+        if (piece >= pieces_)
+            break;
+        const std::size_t begin = piece * kPieceFiles;
+        ReadSamples(begin, std::min(begin + kPieceFiles, files_.size()), folders);
+        if (piecesLeft_.fetch_sub(1, std::memory_order_acq_rel) == 1)
+            PlanChecksums();
+        Notify();
     }
+    if (WaitForPlan())
+        ReadChecksums(folders);
+    workers_.fetch_sub(1, std::memory_order_acq_rel);
+    Notify();
 }
 
-void ContentPrefetcher::PrefetchPiece(std::size_t begin, std::size_t end, FolderCache& folders)
+void ContentPrefetcher::ReadSamples(std::size_t begin, std::size_t end, FolderCache& folders)
 {
-    // Samples first (with the checksums of small files), then the checksums
-    // of the larger members whose sample another member of the piece
-    // shares: the only ones the comparison can ask for (a match across two
-    // pieces of a large group is left to the comparison to read).
-    std::unordered_map<std::uint32_t, int> sampleCount;
-    std::vector<std::size_t> sampled;
-    for (std::size_t m = begin; m < end; ++m) {
-        const std::size_t k = members_[m];
-        // Stopping early still goes through the loop below, which gives back
-        // the checksum slots claimed so far: the comparison may be waiting on one.
-        if (stop_.load(std::memory_order_relaxed) || AbortFlag.load(std::memory_order_relaxed))
-            break;
-        if (!Claim(SampleSlot(k)))
+    for (std::size_t k = begin; k < end; ++k) {
+        if (Stopping())
+            return;  // what is left stays queued: the caller reads it itself
+        if (!Claim(SampleSlot(k), kQueued))
             continue;
-        const bool wantCrc = Claim(CrcSlot(k));
-        const Fingerprints f = FileFingerprints(ContentRefOf(files_[k], folders), wantCrc ? kReadWholeUpTo : 0);
+        const bool wantCrc = Claim(CrcSlot(k), kQueued);
+        const TFileInfos& file = files_[k];
+        // The next file lies in the same folder: open the folder now, so
+        // that both are opened by name in it.
+        if (k + 1 < end && files_[k + 1].Folder == file.Folder)
+            folders.Open(file.Path());
+        const Fingerprints f =
+            FileFingerprints(ContentRefOf(file, folders), wantCrc ? kReadWholeUpTo : 0, file.Size);
         Publish(SampleSlot(k), f.SampleOk, f.Sample);
         if (wantCrc) {
             if (f.CrcTried)
                 Publish(CrcSlot(k), f.CrcOk, f.Crc);
-            else
-                sampled.push_back(k);  // still claimed: read below or released
+            else  // grew too large to be read whole: whoever needs it reads it
+                CrcSlot(k).State.store(kFree, std::memory_order_release);
         }
-        if (f.SampleOk)
-            ++sampleCount[f.Sample];
     }
-    for (std::size_t k : sampled) {
-        const bool stopping = stop_.load(std::memory_order_relaxed) || AbortFlag.load(std::memory_order_relaxed);
-        const Slot s = SampleSlot(k);
-        if (stopping || !s.Ok || sampleCount[s.Value] < 2) {
-            // Not worth reading (or no time): give the slot back to the caller.
-            CrcSlot(k).State.store(kFree, std::memory_order_release);
-            CrcSlot(k).State.notify_all();
+}
+
+// Runs on the thread that finished the last piece of step 1, so every
+// sample read in step 1 is visible here.
+void ContentPrefetcher::PlanChecksums()
+{
+    std::vector<std::uint32_t> plan;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> samples;  // (sample, file)
+    // The runs in the order the comparison reaches them: by their first
+    // (lowest) table index, which comes first in the run.
+    for (std::size_t k = 0; k < files_.size(); ++k) {
+        const std::uint32_t start = runs_.PositionOf[k];
+        const std::uint32_t end = runs_.RunEnd[start];
+        if ((start > 0 && runs_.RunEnd[start - 1] == end) || end - start < 2)
+            continue;  // not the first of its run, or alone
+        const auto first = runs_.Order.begin() + start;
+        const auto last = runs_.Order.begin() + end;
+        const bool unread = std::any_of(first, last, [&](std::uint32_t m) {
+            return values_[m].CrcState.load(std::memory_order_relaxed) == kFree;
+        });
+        if (!unread)
             continue;
+        samples.clear();
+        for (auto it = first; it != last; ++it)
+            if (values_[*it].SampleOk)
+                samples.emplace_back(values_[*it].Sample, *it);
+        std::sort(samples.begin(), samples.end());
+        auto shared = [&](std::uint32_t sample) {
+            const auto range = std::equal_range(samples.begin(), samples.end(), std::make_pair(sample, 0u),
+                                                [](const auto& a, const auto& b) { return a.first < b.first; });
+            return range.second - range.first >= 2;
+        };
+        for (auto it = first; it != last; ++it) {
+            const Values& v = values_[*it];
+            if (v.CrcState.load(std::memory_order_relaxed) == kFree && v.SampleOk && shared(v.Sample))
+                plan.push_back(*it);
         }
+        if (Stopping())
+            return;
+    }
+    checksums_ = std::move(plan);
+    planned_.store(true, std::memory_order_release);
+}
+
+bool ContentPrefetcher::WaitForPlan()
+{
+    std::unique_lock<std::mutex> lock(mutex_);
+    while (!planned_.load(std::memory_order_acquire) && !Stopping())
+        progress_.wait_for(lock, kWaitStep);
+    return planned_.load(std::memory_order_acquire) && !Stopping();
+}
+
+void ContentPrefetcher::ReadChecksums(FolderCache& folders)
+{
+    for (;;) {
+        if (Stopping())
+            return;
+        const std::size_t i = nextChecksum_.fetch_add(1, std::memory_order_relaxed);
+        if (i >= checksums_.size())
+            return;
+        const std::size_t k = checksums_[i];
+        if (!Claim(CrcSlot(k), kFree))
+            continue;  // the caller got there first
         std::uint32_t crc = 0;
         // Stopped only once the comparison is over, when nobody takes the result.
         const bool ok = FileCRC32(ContentRefOf(files_[k], folders), crc, &stop_);
         Publish(CrcSlot(k), ok, crc);
+        Notify();
     }
 }
 
@@ -118,21 +202,39 @@ bool ContentPrefetcher::Take(Slot slot, bool& ok, std::uint32_t& value)
 {
     for (;;) {
         std::uint8_t state = slot.State.load(std::memory_order_acquire);
-        if (state == kReady) {
+        switch (state) {
+        case kReady:
             ok = slot.Ok;
             value = slot.Value;
             slot.State.store(kTaken, std::memory_order_relaxed);
             return true;
-        }
-        if (state == kTaken)
+        case kTaken:
             return false;
-        if (state == kFree) {
+        case kFree:
             // Read it here; the prefetcher must not start it any more.
             if (slot.State.compare_exchange_strong(state, kTaken, std::memory_order_acq_rel))
                 return false;
             continue;
+        case kQueued:
+            // Nobody will read it any more: read it here.
+            if (Stopping() || workers_.load(std::memory_order_acquire) == 0) {
+                if (slot.State.compare_exchange_strong(state, kTaken, std::memory_order_acq_rel))
+                    return false;
+                continue;
+            }
+            break;
+        default:  // being read
+            break;
         }
-        slot.State.wait(kReading, std::memory_order_acquire);
+        {
+            std::unique_lock<std::mutex> lock(mutex_);
+            progress_.wait_for(lock, kWaitStep, [&] {
+                return slot.State.load(std::memory_order_acquire) != state || Stopping() ||
+                       workers_.load(std::memory_order_acquire) == 0;
+            });
+        }
+        if (whileWaiting_)
+            whileWaiting_();
     }
 }
 

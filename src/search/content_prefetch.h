@@ -1,12 +1,15 @@
-// Reads the content fingerprints that the comparison is about to ask for on
+// Reads the content fingerprints that the comparison is going to ask for on
 // background threads, so that reading files overlaps with the comparison and
-// uses both cores.
+// uses every core.
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -15,25 +18,39 @@
 
 namespace qx {
 
-// The comparison asks for samples and checksums in an order it alone knows
-// exactly; the prefetcher only guesses it from the key buckets and works
-// ahead. Whatever the guess, the comparison sees exactly the outcome of a
-// read made at the moment it asks:
+// The comparison asks for samples and checksums in an order of its own
+// (run of equal keys after run); the files are read in table order instead,
+// which is folder after folder: each file is then opened by its name in a
+// folder that is already open, not by a path looked up anew from the top.
+//   1. the sample of every file the comparison may look at, and with it the
+//      checksum of every small file (one read gives both);
+//   2. once every sample is known, the checksums of the larger files whose
+//      sample another file of their run shares: the only ones the comparison
+//      can ask for.
+// Whatever the order, the comparison sees exactly the outcome of a read
+// made at the moment it asks:
 // - each prefetched result is handed out once; a second request for the same
 //   value (a reference whose read failed being tried again) reads the file anew;
-// - a value the prefetcher has not started is read by the caller itself; one
-//   it is reading right now is waited for;
+// - a value due in step 1 is waited for; so is one being read right now. Any
+//   other value is read by the caller itself;
 // - a checksum is a failure when AbortFlag is raised at the moment it is
 //   handed out, as a read started then would fail after its first block.
 // The prefetcher never touches the table's State, CRC or Sample fields.
+// Where the comparison keeps the runs of files with equal keys: the table
+// indices sorted by key, each index's place in that order, and for each
+// place the end of its run. Only runs of two files or more are read.
+struct RunLayout {
+    const std::vector<std::uint32_t>& Order;
+    const std::vector<std::uint32_t>& PositionOf;
+    const std::vector<std::uint32_t>& RunEnd;
+};
+
 class ContentPrefetcher {
 public:
-    // `members`: the table indices of files that will be compared with each
-    // other, group after group, in the order in which the comparison will
-    // reach them; `groupEnds`: where each group ends in `members`. A large
-    // group is read in pieces, so that every thread has work.
-    ContentPrefetcher(const FileVector& files, std::vector<std::uint32_t> members,
-                      const std::vector<std::uint32_t>& groupEnds, int threads);
+    // `runs` must outlive the prefetcher and stay unchanged. `whileWaiting`
+    // is called over and over while the caller waits for a value (the
+    // window keeps its message loop going).
+    ContentPrefetcher(const FileVector& files, RunLayout runs, int threads, std::function<void()> whileWaiting = {});
     ~ContentPrefetcher();
     ContentPrefetcher(const ContentPrefetcher&) = delete;
     ContentPrefetcher& operator=(const ContentPrefetcher&) = delete;
@@ -42,7 +59,8 @@ public:
     bool Crc(std::size_t k, std::uint32_t& crc);
 
 private:
-    enum : std::uint8_t { kFree = 0, kReading = 1, kReady = 2, kTaken = 3 };
+    // kQueued: step 1 will read it; kFree: nobody has started it.
+    enum : std::uint8_t { kFree = 0, kQueued = 1, kReading = 2, kReady = 3, kTaken = 4 };
     // What is known of one value of one file. The two values of a file
     // share one record (12 bytes per file instead of 16).
     struct Values {
@@ -61,18 +79,35 @@ private:
     Slot SampleSlot(std::size_t k) { return {values_[k].SampleState, values_[k].SampleOk, values_[k].Sample}; }
     Slot CrcSlot(std::size_t k) { return {values_[k].CrcState, values_[k].CrcOk, values_[k].Crc}; }
 
+    bool Stopping() const;
     void Work();
-    void PrefetchPiece(std::size_t begin, std::size_t end, FolderCache& folders);
-    static bool Claim(Slot slot);
+    void ReadSamples(std::size_t begin, std::size_t end, FolderCache& folders);
+    void PlanChecksums();
+    bool WaitForPlan();
+    void ReadChecksums(FolderCache& folders);
+    void Notify();
+    static bool Claim(Slot slot, std::uint8_t from);
     static void Publish(Slot slot, bool ok, std::uint32_t value);
-    static bool Take(Slot slot, bool& ok, std::uint32_t& value);
+    bool Take(Slot slot, bool& ok, std::uint32_t& value);
 
     const FileVector& files_;
-    std::vector<std::uint32_t> members_;
-    std::vector<std::uint32_t> pieceStarts_;  // pieces of the groups, and the end of the last
+    const RunLayout runs_;
+    std::function<void()> whileWaiting_;
     std::unique_ptr<Values[]> values_;
+
+    // Step 1: the table in pieces, of which the files queued are read.
+    std::size_t pieces_ = 0;
     std::atomic<std::size_t> nextPiece_{0};
+    std::atomic<std::size_t> piecesLeft_{0};
+    // Step 2: written once, by the thread that finishes step 1.
+    std::vector<std::uint32_t> checksums_;
+    std::atomic<bool> planned_{false};
+    std::atomic<std::size_t> nextChecksum_{0};
+
     std::atomic<bool> stop_{false};
+    std::atomic<int> workers_{0};  // still running
+    std::mutex mutex_;
+    std::condition_variable progress_;  // a piece done, a plan made, a worker gone
     FolderCache callerFolders_;  // used only by the thread that asks for values
     std::vector<std::thread> threads_;
 };

@@ -96,25 +96,14 @@ bool FileCRC32(const std::string& path, std::uint32_t& crc, const std::atomic<bo
     return ChecksumFile(WholePath(path), crc, nullptr, &stop);
 }
 
-Fingerprints FileFingerprints(const ContentFileRef& ref, std::size_t wholeLimit)
+namespace {
+
+// Both values of a file of `size` bytes of which `got` bytes were read into `buffer`.
+Fingerprints WholeFileFingerprints(const unsigned char* buffer, std::size_t got, std::int64_t size)
 {
     Fingerprints result;
-    const ContentFile file(ref, kMaxContentPath);
-    if (!file.IsOpen())
-        return result;
-    const std::int64_t size = file.Size();
     result.Size = size;
     const std::int64_t samplePos = size / 2 - 2;
-    if (size > static_cast<std::int64_t>(std::min(wholeLimit, kReadPiece))) {
-        unsigned char bytes[4];
-        result.SampleOk = file.ReadExactly(bytes, sizeof bytes, samplePos);
-        if (result.SampleOk)
-            std::memcpy(&result.Sample, bytes, sizeof result.Sample);
-        return result;
-    }
-    unsigned char* buffer = PieceBuffer();
-    const std::size_t length = static_cast<std::size_t>(size);
-    const std::size_t got = file.ReadUpTo(buffer, length, 0);
     if (size < kMinSampledSize) {
         result.SampleOk = true;
     } else if (got >= static_cast<std::size_t>(samplePos) + 4) {
@@ -125,8 +114,49 @@ Fingerprints FileFingerprints(const ContentFileRef& ref, std::size_t wholeLimit)
     std::uint32_t crc = 0xFFFFFFFFu;
     CRC32Update(crc, buffer, got);
     result.Crc = ~crc;
-    result.CrcOk = got == length && !AbortFlag.load(std::memory_order_relaxed);
+    result.CrcOk = got == static_cast<std::size_t>(size) && !AbortFlag.load(std::memory_order_relaxed);
     return result;
+}
+
+Fingerprints OpenFileFingerprints(const ContentFile& file, std::size_t wholeLimit)
+{
+    Fingerprints result;
+    const std::int64_t size = file.Size();
+    result.Size = size;
+    if (size > static_cast<std::int64_t>(std::min(wholeLimit, kReadPiece))) {
+        unsigned char bytes[4];
+        result.SampleOk = file.ReadExactly(bytes, sizeof bytes, size / 2 - 2);
+        if (result.SampleOk)
+            std::memcpy(&result.Sample, bytes, sizeof result.Sample);
+        return result;
+    }
+    unsigned char* buffer = PieceBuffer();
+    return WholeFileFingerprints(buffer, file.ReadUpTo(buffer, static_cast<std::size_t>(size), 0), size);
+}
+
+}  // namespace
+
+Fingerprints FileFingerprints(const ContentFileRef& ref, std::size_t wholeLimit, std::int64_t expectedSize)
+{
+    if (expectedSize > 0 && expectedSize < static_cast<std::int64_t>(kReadPiece) &&
+        expectedSize <= static_cast<std::int64_t>(wholeLimit)) {
+        ContentFile file(ref, kMaxContentPath, ContentFile::Unchecked);
+        if (!file.IsOpen())
+            return {};
+        // Asking for one byte more than expected: exactly the expected
+        // count means the file ends there.
+        unsigned char* buffer = PieceBuffer();
+        const std::size_t expected = static_cast<std::size_t>(expectedSize);
+        if (file.ReadOnce(buffer, expected + 1, 0) == expected)
+            return WholeFileFingerprints(buffer, expected, expectedSize);
+        if (!file.CheckRegular())
+            return {};
+        return OpenFileFingerprints(file, wholeLimit);
+    }
+    const ContentFile file(ref, kMaxContentPath);
+    if (!file.IsOpen())
+        return {};
+    return OpenFileFingerprints(file, wholeLimit);
 }
 
 Fingerprints FileFingerprints(const std::string& path, std::size_t wholeLimit)

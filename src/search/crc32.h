@@ -59,6 +59,11 @@ struct Fingerprints {
     std::int64_t Size = -1;  // as the open file reported it; -1 when it could not be opened
 };
 Fingerprints FileFingerprints(const std::string& path, std::size_t wholeLimit);
-Fingerprints FileFingerprints(const ContentFileRef& file, std::size_t wholeLimit);
+// `expectedSize`: the size the file had when it was collected, if known. A
+// small file that still has it is then read without asking the system for
+// its size and type first: one read that ends exactly there says both (a
+// FIFO, a folder or a file of another size reads differently and is then
+// looked at as usual).
+Fingerprints FileFingerprints(const ContentFileRef& file, std::size_t wholeLimit, std::int64_t expectedSize = -1);
 
 }  // namespace qx

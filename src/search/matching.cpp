@@ -86,6 +86,9 @@ public:
     {
     }
 
+    // The read-ahead threads look at the run arrays below: they stop first.
+    ~Matcher() { prefetcher_.reset(); }
+
     void Run()
     {
         const std::size_t count = files_.size();
@@ -226,7 +229,25 @@ private:
         }
         order_.resize(count);
         std::iota(order_.begin(), order_.end(), Index{0});
-        if (c & (ccSize | ccDate | ccName)) {
+        if (!(c & ccName) && (c & (ccSize | ccDate))) {
+            // The keys side by side: sorting through the table would fetch a
+            // record from far away for every comparison.
+            struct Key {
+                std::int64_t Size;
+                std::uint32_t Time;
+                Index File;
+                bool operator<(const Key& o) const
+                {
+                    return Size != o.Size ? Size < o.Size : Time != o.Time ? Time < o.Time : File < o.File;
+                }
+            };
+            std::vector<Key> keys(count);
+            for (Index k = 0; k < count; ++k)
+                keys[k] = {(c & ccSize) ? files_[k].Size : 0, (c & ccDate) ? files_[k].Time : 0u, k};
+            std::sort(keys.begin(), keys.end());
+            for (Index p = 0; p < count; ++p)
+                order_[p] = keys[p].File;
+        } else if (c & (ccSize | ccDate | ccName)) {
             std::sort(order_.begin(), order_.end(), [&](Index a, Index b) {
                 if ((c & ccSize) && files_[a].Size != files_[b].Size)
                     return files_[a].Size < files_[b].Size;
@@ -242,8 +263,11 @@ private:
         }
         positionOf_.resize(count);
         runEnd_.resize(count);
-        for (Index p = 0; p < count; ++p)
+        stateAt_.resize(count);
+        for (Index p = 0; p < count; ++p) {
             positionOf_[order_[p]] = p;
+            stateAt_[p] = files_[order_[p]].State;
+        }
         for (std::size_t p = count; p-- > 0;) {
             const bool lastOfRun = p + 1 == count || !SameKeys(order_[p], order_[p + 1]);
             runEnd_[p] = lastOfRun ? static_cast<Index>(p + 1) : runEnd_[p + 1];
@@ -256,28 +280,12 @@ private:
         }
     }
 
-    // Starts the read-ahead of the runs of equal keys that hold two files or
-    // more, in the order in which the passes reach them: by their first
-    // (lowest) table index.
+    // Starts reading ahead the content of the runs of equal keys that hold
+    // two files or more.
     std::unique_ptr<ContentPrefetcher> StartPrefetch() const
     {
-        std::vector<Index> runStarts;
-        for (Index p = 0; p < order_.size(); p = runEnd_[p])
-            if (runEnd_[p] - p >= 2)
-                runStarts.push_back(p);
-        std::sort(runStarts.begin(), runStarts.end(), [&](Index a, Index b) { return order_[a] < order_[b]; });
-        std::size_t total = 0;
-        for (Index start : runStarts)
-            total += runEnd_[start] - start;
-        std::vector<std::uint32_t> members;
-        members.reserve(total);
-        std::vector<std::uint32_t> ends;
-        ends.reserve(runStarts.size());
-        for (Index start : runStarts) {
-            members.insert(members.end(), order_.begin() + start, order_.begin() + runEnd_[start]);
-            ends.push_back(static_cast<std::uint32_t>(members.size()));
-        }
-        return std::make_unique<ContentPrefetcher>(files_, std::move(members), ends, kPrefetchThreads);
+        return std::make_unique<ContentPrefetcher>(files_, RunLayout{order_, positionOf_, runEnd_}, kPrefetchThreads,
+                                                   [this] { host_.WhileWaiting(); });
     }
 
     bool ReadSample(std::size_t k, std::uint32_t& sample)
@@ -293,7 +301,17 @@ private:
     }
 
     const TFileInfos& At(Index p) const { return files_[order_[p]]; }
-    bool Listed(Index p) const { return At(p).State & fiListed; }
+    // The State of the file at position p, kept also in key order: the
+    // passes test the states of a run's members one after another, and
+    // fetching each from its record far away in the table was most of
+    // their time.
+    std::uint8_t StateAt(Index p) const { return stateAt_[p]; }
+    bool Listed(Index p) const { return StateAt(p) & fiListed; }
+    void AddState(std::size_t k, std::uint8_t flags)
+    {
+        files_[k].State |= flags;
+        stateAt_[positionOf_[k]] |= flags;
+    }
 
     // First position at or after p whose file is not listed. Listed files
     // stay listed, so the jumps over them are shortened as they are walked.
@@ -355,7 +373,7 @@ private:
         // 2. The members whose sample is unknown, up to the first known one.
         for (;;) {
             const Index p = NextUnlisted(at + 1);
-            if (p >= end || (At(p).State & fiSampleKnown))
+            if (p >= end || (StateAt(p) & fiSampleKnown))
                 break;
             at = p;
             if (!Examine(i, at))
@@ -364,7 +382,7 @@ private:
         // 3. The reference's sample chain.
         Index last = reference;
         for (Index p = NextInChain(nextBySample_, last, at); p != kNone; p = NextInChain(nextBySample_, last, at)) {
-            if ((ref.State & fiCRCKnown) && (At(p).State & fiCRCKnown))
+            if ((ref.State & fiCRCKnown) && (StateAt(p) & fiCRCKnown))
                 break;  // from here on every member's checksum is known
             at = p;
             last = p;
@@ -478,7 +496,7 @@ private:
         TFileInfos& file = files_[k];
         ShowContentStatus(file);
         const bool ok = ReadSample(k, file.Sample);
-        file.State |= ok ? fiSampleKnown : fiListed;
+        AddState(k, ok ? fiSampleKnown : fiListed);
         if (ok)
             SampleBecameKnown(k);
         return ok;
@@ -489,7 +507,7 @@ private:
         TFileInfos& file = files_[k];
         ShowContentStatus(file);
         const bool ok = ReadCrc(k, file.CRC);
-        file.State |= ok ? fiCRCKnown : fiListed;
+        AddState(k, ok ? fiCRCKnown : fiListed);
         if (ok)
             CrcBecameKnown(k);
         return ok;
@@ -498,7 +516,7 @@ private:
     void EmitEntry(std::size_t k)
     {
         TFileInfos& file = files_[k];
-        file.State |= fiListed;
+        AddState(k, fiListed);
         ResultRow row;
         row.Name = file.Name;
         row.Folder = file.Path();
@@ -531,6 +549,7 @@ private:
     std::vector<Index> positionOf_;        // table index -> position in order_
     std::vector<Index> runEnd_;            // position -> end of its run of equal keys
     std::vector<Index> skip_;              // position -> a later position, skipping listed files
+    std::vector<std::uint8_t> stateAt_;    // position -> State of its file
     // With the content criterion: position -> next member of its chain.
     std::vector<Index> nextBySample_;
     std::vector<Index> nextByCrc_;

@@ -28,6 +28,10 @@ public:
     virtual void SetAnimation(Animation /*clip*/) {}
     // One step of the message loop; the host throttles it (at most every ~15 ms).
     virtual void ProcessMessages() {}
+    // Called over and over while the comparison waits for files that other
+    // threads are reading: the window keeps its message loop going, so that
+    // it repaints and Cancel works. Not a step of the comparison itself.
+    virtual void WhileWaiting() {}
     // A result row found by the comparison.
     virtual void AppendRow(ResultRow&& /*row*/) {}
 };

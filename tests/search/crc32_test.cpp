@@ -213,5 +213,47 @@ TEST(FileSample, MiddleOfAFileBeyondFourGibibytes)
     EXPECT_EQ(f.Size, size);
 }
 
+// A file read with the size it had when collected must give exactly what
+// reading it after asking for its size gives, whether or not it still has
+// that size, and whatever now stands at its name.
+TEST(FileFingerprints, ExpectedSizeChangesNothingButTheWayOfReading)
+{
+    test::TempTree tree;
+    const std::string body(5000, 'b');
+    tree.File("same", body);
+    tree.File("grown", body + "more");
+    tree.File("shrunk", body.substr(0, 4000));
+    tree.File("big", std::string(200 * 1024, 'g'));
+    ASSERT_EQ(::mkfifo((tree.Root() + "fifo").c_str(), 0600), 0);
+    ASSERT_EQ(::mkdir((tree.Root() + "folder").c_str(), 0700), 0);
+    ASSERT_EQ(::symlink("same", (tree.Root() + "link").c_str()), 0);
+    struct Case { const char* name; std::int64_t expected; };
+    const Case cases[] = {
+        {"same", 5000},   {"same", 0},     {"same", 4999},  {"grown", 5000}, {"shrunk", 5000},
+        {"big", 1000},    {"fifo", 10},    {"fifo", 0},     {"folder", 4096}, {"link", 5000},
+        {"missing", 5000}, {"same", 200 * 1024},
+    };
+    auto same = [](const Fingerprints& a, const Fingerprints& b) {
+        return a.SampleOk == b.SampleOk && a.Sample == b.Sample && a.CrcTried == b.CrcTried &&
+               a.CrcOk == b.CrcOk && a.Crc == b.Crc && a.Size == b.Size;
+    };
+    for (const Case& c : cases) {
+        for (std::size_t limit : {std::size_t{0}, std::size_t{128 * 1024}}) {
+            const std::string path = tree.Root() + c.name;
+            const ContentFileRef ref{kCurrentFolder, path.c_str(), path.size()};
+            const Fingerprints plain = FileFingerprints(ref, limit);
+            EXPECT_TRUE(same(FileFingerprints(ref, limit, c.expected), plain)) << c.name << " " << c.expected;
+        }
+    }
+    // And the values themselves, for the file that kept its size.
+    const std::string path = tree.Root() + "same";
+    const Fingerprints f = FileFingerprints(ContentFileRef{kCurrentFolder, path.c_str(), path.size()}, 128 * 1024, 5000);
+    std::uint32_t crc = 0xFFFFFFFFu;
+    CRC32Update(crc, body.data(), body.size());
+    EXPECT_TRUE(f.SampleOk && f.CrcTried && f.CrcOk);
+    EXPECT_EQ(f.Crc, ~crc);
+    EXPECT_EQ(f.Size, 5000);
+}
+
 }  // namespace
 }  // namespace qx
