@@ -38,6 +38,12 @@ struct FolderRecord {
     std::string Path;                 // ends in '/'
     std::uint64_t Dev = 0;
     std::uint64_t Ino = 0;
+    // The device its files are on. A file is on its folder's device unless
+    // something is mounted over its name, or a layered file system reports
+    // the device of the layer it comes from; files on another device than
+    // the first of their folder get a record of their own (same folder).
+    // Kept here rather than in every file's record: 8 bytes less per file.
+    std::uint64_t FilesDev = 0;
 };
 
 // One collected file.
@@ -50,13 +56,13 @@ struct TFileInfos {
     std::uint32_t Sample = 0;         // 4 bytes in file order, valid while fiSampleKnown
     std::uint8_t State = 0;
 
-    // Identity of the file as the walk saw it, so that a later delete or move
-    // can tell whether it is still the same file.
-    std::uint64_t Dev = 0;
+    // Identity of the file as the walk saw it (with Dev()), so that a later
+    // delete or move can tell whether it is still the same file.
     std::uint64_t Ino = 0;
     std::int64_t MtimeNs = 0;         // modification time, ns since the epoch (UTC)
 
     const std::string& Path() const { return Folder->Path; }
+    std::uint64_t Dev() const { return Folder->FilesDev; }
     std::string FullPath() const { return Folder->Path + Name; }
 };
 

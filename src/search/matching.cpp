@@ -526,7 +526,7 @@ private:
             row.CrcText = CrcText(file.CRC);
         row.Parity = toggle_ ? 0 : 1;
         row.Checked = false;
-        row.Dev = file.Dev;
+        row.Dev = file.Dev();
         row.Ino = file.Ino;
         row.MtimeNs = file.MtimeNs;
         row.FolderDev = file.Folder->Dev;

@@ -349,7 +349,9 @@ private:
         });
         if (AbortFlag.load(std::memory_order_relaxed))
             return;
-        const FolderRecord* shared = nullptr;  // the folder's record in the table, once needed
+        // The folder's records in the table, once needed: one per device its
+        // files are on (nearly always one).
+        std::vector<const FolderRecord*> records;
         for (DirEntry& e : entries) {
             if (AbortFlag.load(std::memory_order_relaxed))
                 return;
@@ -375,13 +377,20 @@ private:
                 continue;
             if (AlreadyCollected(e, levels_.back()))
                 continue;
-            if (!shared) {
-                const Level& level = levels_.back();
-                table_.Folders.push_back(FolderRecord{folder, level.Dev, level.Ino});
-                shared = &table_.Folders.back();
-            }
-            Append(e, shared);
+            Append(e, RecordFor(records, folder, e.Dev));
         }
+    }
+
+    const FolderRecord* RecordFor(std::vector<const FolderRecord*>& records, const std::string& folder,
+                                  std::uint64_t filesDev)
+    {
+        for (const FolderRecord* r : records)
+            if (r->FilesDev == filesDev)
+                return r;
+        const Level& level = levels_.back();
+        table_.Folders.push_back(FolderRecord{folder, level.Dev, level.Ino, filesDev});
+        records.push_back(&table_.Folders.back());
+        return records.back();
     }
 
     void Append(DirEntry& e, const FolderRecord* folder)
@@ -395,7 +404,6 @@ private:
         // From the seconds: the nanosecond count wraps around after 2262,
         // which would give a file of the year 2300 the stamp of 1980.
         f.Time = DosStampFromUnix(e.MtimeSec);
-        f.Dev = e.Dev;
         f.Ino = e.Ino;
         f.MtimeNs = e.MtimeNs;
     }

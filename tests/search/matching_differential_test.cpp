@@ -113,7 +113,7 @@ private:
             row.CrcText = text;
         }
         row.Parity = toggle_ ? 0 : 1;
-        row.Dev = f_[k].Dev;
+        row.Dev = f_[k].Dev();
         row.Ino = f_[k].Ino;
         row.MtimeNs = f_[k].MtimeNs;
         row.FolderDev = f_[k].Folder->Dev;
@@ -169,11 +169,11 @@ Scenario RandomScenario(std::mt19937& rng, const Shape& shape = kSmall)
         f.Name = kNames[pick(8)];
         f.Size = pick(distinctSizes) * 20;
         f.Time = 0x5A000000u + static_cast<std::uint32_t>(pick(2));
-        f.Dev = 1 + static_cast<std::uint64_t>(pick(2));
+        const std::uint64_t dev = 1 + static_cast<std::uint64_t>(pick(2));
         f.Ino = 100 + static_cast<std::uint64_t>(k);
         f.MtimeNs = 1000 * k;
         // Unique paths: the same name in the same folder would be one file.
-        s.Table.Folders.push_back(FolderRecord{f.Path() + "f" + std::to_string(k) + "/"});
+        s.Table.Folders.push_back(FolderRecord{f.Path() + "f" + std::to_string(k) + "/", 0, 0, dev});
         f.Folder = &s.Table.Folders.back();
         test::FakeContent c;
         const int content = pick(distinctContents);

@@ -222,7 +222,7 @@ TEST(FindDuplicates, UnreadableReferenceIsRetriedByLaterCandidates)
 TEST(FindDuplicates, RowCarriesTheRecordsValues)
 {
     FileTable table = MakeTable({{"/x/", "one", 12, 0x5A1B2C3Du}, {"/y/", "two", 12, 0x5A1B2C3Du}});
-    table.Files[0].Dev = 3;
+    table.Folders[0].FilesDev = 3;
     table.Files[0].Ino = 44;
     table.Files[0].MtimeNs = 555;
     table.Folders[0].Dev = 6;

@@ -409,7 +409,7 @@ TEST_F(WalkTest, RecordsShareTheirFolderAndCarryTheFileIdentity)
     EXPECT_EQ(a.MtimeNs, 1000000000LL * 1000000000LL);
     struct stat st;
     ASSERT_EQ(::stat((tree.Root() + "r/s/c").c_str(), &st), 0);
-    EXPECT_EQ(c.Dev, st.st_dev);
+    EXPECT_EQ(c.Dev(), st.st_dev);
     EXPECT_EQ(c.Ino, st.st_ino);
     // And the folder each was found in, which delete and move check again.
     ASSERT_EQ(::stat((tree.Root() + "r/s").c_str(), &st), 0);
