@@ -23,6 +23,9 @@ namespace {
 // machines this runs on have two cores or more.
 constexpr int kPrefetchThreads = 2;
 
+// How many members ahead step 2 of a pass fetches records.
+constexpr std::uint32_t kLookAhead = 8;
+
 bool Aborted() { return AbortFlag.load(std::memory_order_relaxed); }
 
 std::string CrcText(std::uint32_t crc)
@@ -376,6 +379,10 @@ private:
             if (p >= end || (StateAt(p) & fiSampleKnown))
                 break;
             at = p;
+            // These members come one after another in key order but lie
+            // anywhere in the table: fetch the records a few ahead.
+            if (p + kLookAhead < end)
+                __builtin_prefetch(&At(p + kLookAhead));
             if (!Examine(i, at))
                 return;
         }

@@ -264,6 +264,58 @@ TEST(FindDuplicates, AbortWhileAGroupIsEmittedKeepsTheRowsSoFar)
     EXPECT_EQ(Matching(log.Events, "percent"), (std::vector<std::string>{"percent 0%", "percent 20%"}));
 }
 
+// Many pieces of read-ahead over several folders, small files read whole and
+// larger ones whose checksums are read in a second step (some sharing their
+// sample but not their content), files that vanished or became unreadable
+// after the walk, and runs spread over the whole table: reading ahead must
+// give exactly what reading on demand gives.
+TEST(FindDuplicates, ReadAheadOverManyPiecesAndFoldersIsIndistinguishable)
+{
+    AbortReset reset;
+    test::TempTree tree;
+    std::vector<FileSpec> specs;
+    std::uint32_t seed = 12345;
+    auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+    const std::string big(140 * 1024, 'b');
+    for (int k = 0; k < 1400; ++k) {
+        const std::string folder = "f" + std::to_string(next() % 7) + "/";
+        const std::string name = "n" + std::to_string(k);
+        std::string content;
+        const std::uint32_t kind = next() % 10;
+        if (kind < 6) {
+            content = std::string(100 + next() % 40, 'a' + static_cast<char>(next() % 3));
+        } else if (kind < 9) {
+            content = big;
+            content[1000 + next() % 5] = static_cast<char>('0' + next() % 4);  // same sample, maybe not same content
+        } else {
+            content = "tiny" + std::to_string(next() % 3);
+        }
+        tree.File(folder + name, content);
+        specs.push_back({tree.Root() + folder, name, static_cast<std::int32_t>(content.size())});
+    }
+    // In the table but not readable as collected.
+    std::remove((specs[10].Folder + specs[10].Name).c_str());
+    std::remove((specs[700].Folder + specs[700].Name).c_str());
+    ASSERT_EQ(::mkfifo((specs[700].Folder + specs[700].Name).c_str(), 0600), 0);
+    std::ofstream(specs[900].Folder + specs[900].Name, std::ios::binary | std::ios::app) << "grown";
+
+    auto run = [&](bool readAhead) {
+        FileTable table = MakeTable(specs);
+        test::EventLog log;
+        test::LoggingHost host(log);
+        FileContentReader direct;
+        FindDuplicates(table, MatchOptions{ccSize | ccCRC, false, true}, host, readAhead ? nullptr : &direct);
+        for (const TFileInfos& f : table.Files)
+            log.Add(f.Name + " " + std::to_string(f.State) + " " + std::to_string(f.CRC) + " " +
+                    std::to_string(f.Sample));
+        return log.Events;
+    };
+    const std::vector<std::string> onDemand = run(false);
+    EXPECT_GT(Matching(onDemand, "row ").size(), 1000u);
+    for (int round = 0; round < 3; ++round)
+        ASSERT_EQ(run(true), onDemand) << "round " << round;
+}
+
 }  // namespace
 }  // namespace qx
 
