@@ -31,7 +31,8 @@ ContentPrefetcher::ContentPrefetcher(const FileVector& files, RunLayout runs, in
     : files_(files),
       runs_(runs),
       whileWaiting_(std::move(whileWaiting)),
-      values_(new Values[files.size()]),
+      states_(new std::atomic<std::uint8_t>[2 * files.size()]()),
+      values_(new std::uint32_t[2 * files.size()]()),
       pieces_((files.size() + kPieceFiles - 1) / kPieceFiles)
 {
     for (std::size_t k = 0; k < files_.size(); ++k) {
@@ -39,9 +40,9 @@ ContentPrefetcher::ContentPrefetcher(const FileVector& files, RunLayout runs, in
         const bool alone = runs_.RunEnd[p] == p + 1 && (p == 0 || runs_.RunEnd[p - 1] != runs_.RunEnd[p]);
         if (alone)
             continue;  // nothing to compare it with
-        values_[k].SampleState.store(kQueued, std::memory_order_relaxed);
+        SampleSlot(k).State.store(kQueued, std::memory_order_relaxed);
         if (files_[k].Size <= kReadWholeUpTo)
-            values_[k].CrcState.store(kQueued, std::memory_order_relaxed);
+            CrcSlot(k).State.store(kQueued, std::memory_order_relaxed);
     }
     piecesLeft_.store(pieces_, std::memory_order_relaxed);
     if (pieces_ == 0)
@@ -78,9 +79,8 @@ bool ContentPrefetcher::Claim(Slot slot, std::uint8_t from)
 
 void ContentPrefetcher::Publish(Slot slot, bool ok, std::uint32_t value)
 {
-    slot.Ok = ok;
     slot.Value = value;
-    slot.State.store(kReady, std::memory_order_release);
+    slot.State.store(ok ? kReadyOk : kReadyFailed, std::memory_order_release);
 }
 
 void ContentPrefetcher::Work()
@@ -145,14 +145,14 @@ void ContentPrefetcher::PlanChecksums()
         const auto first = runs_.Order.begin() + start;
         const auto last = runs_.Order.begin() + end;
         const bool unread = std::any_of(first, last, [&](std::uint32_t m) {
-            return values_[m].CrcState.load(std::memory_order_relaxed) == kFree;
+            return CrcFree(m);
         });
         if (!unread)
             continue;
         samples.clear();
         for (auto it = first; it != last; ++it)
-            if (values_[*it].SampleOk)
-                samples.emplace_back(values_[*it].Sample, *it);
+            if (SampleReadOk(*it))
+                samples.emplace_back(SampleSlot(*it).Value, *it);
         std::sort(samples.begin(), samples.end());
         auto shared = [&](std::uint32_t sample) {
             const auto range = std::equal_range(samples.begin(), samples.end(), std::make_pair(sample, 0u),
@@ -160,8 +160,7 @@ void ContentPrefetcher::PlanChecksums()
             return range.second - range.first >= 2;
         };
         for (auto it = first; it != last; ++it) {
-            const Values& v = values_[*it];
-            if (v.CrcState.load(std::memory_order_relaxed) == kFree && v.SampleOk && shared(v.Sample))
+            if (CrcFree(*it) && SampleReadOk(*it) && shared(SampleSlot(*it).Value))
                 plan.push_back(*it);
         }
         if (Stopping())
@@ -203,12 +202,14 @@ bool ContentPrefetcher::Take(Slot slot, bool& ok, std::uint32_t& value)
     for (;;) {
         std::uint8_t state = slot.State.load(std::memory_order_acquire);
         switch (state) {
-        case kReady:
-            ok = slot.Ok;
+        case kReadyOk:
+        case kReadyFailed:
+            ok = state == kReadyOk;
             value = slot.Value;
-            slot.State.store(kTaken, std::memory_order_relaxed);
+            slot.State.store(ok ? kTakenOk : kTaken, std::memory_order_relaxed);
             return true;
         case kTaken:
+        case kTakenOk:
             return false;
         case kFree:
             // Read it here; the prefetcher must not start it any more.

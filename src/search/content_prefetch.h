@@ -59,25 +59,23 @@ public:
     bool Crc(std::size_t k, std::uint32_t& crc);
 
 private:
-    // kQueued: step 1 will read it; kFree: nobody has started it.
-    enum : std::uint8_t { kFree = 0, kQueued = 1, kReading = 2, kReady = 3, kTaken = 4 };
-    // What is known of one value of one file. The two values of a file
-    // share one record (12 bytes per file instead of 16).
-    struct Values {
-        std::atomic<std::uint8_t> SampleState{kFree};
-        std::atomic<std::uint8_t> CrcState{kFree};
-        bool SampleOk = false;
-        bool CrcOk = false;
-        std::uint32_t Sample = 0;
-        std::uint32_t Crc = 0;
-    };
+    // The state of one value of one file. kQueued: step 1 will read it;
+    // kFree: nobody has started it; kTakenOk: handed out after a read that
+    // succeeded (planning step 2 still needs to know that).
+    enum : std::uint8_t { kFree, kQueued, kReading, kReadyFailed, kReadyOk, kTaken, kTakenOk };
     struct Slot {
         std::atomic<std::uint8_t>& State;
-        bool& Ok;
         std::uint32_t& Value;
     };
-    Slot SampleSlot(std::size_t k) { return {values_[k].SampleState, values_[k].SampleOk, values_[k].Sample}; }
-    Slot CrcSlot(std::size_t k) { return {values_[k].CrcState, values_[k].CrcOk, values_[k].Crc}; }
+    // Two values per file, the sample and then the checksum: 10 bytes a file.
+    Slot SampleSlot(std::size_t k) { return {states_[2 * k], values_[2 * k]}; }
+    Slot CrcSlot(std::size_t k) { return {states_[2 * k + 1], values_[2 * k + 1]}; }
+    bool SampleReadOk(std::size_t k) const
+    {
+        const std::uint8_t s = states_[2 * k].load(std::memory_order_relaxed);
+        return s == kReadyOk || s == kTakenOk;
+    }
+    bool CrcFree(std::size_t k) const { return states_[2 * k + 1].load(std::memory_order_relaxed) == kFree; }
 
     bool Stopping() const;
     void Work();
@@ -93,7 +91,8 @@ private:
     const FileVector& files_;
     const RunLayout runs_;
     std::function<void()> whileWaiting_;
-    std::unique_ptr<Values[]> values_;
+    std::unique_ptr<std::atomic<std::uint8_t>[]> states_;
+    std::unique_ptr<std::uint32_t[]> values_;
 
     // Step 1: the table in pieces, of which the files queued are read.
     std::size_t pieces_ = 0;
