@@ -15,6 +15,8 @@ constexpr auto kAskEvery = std::chrono::milliseconds(20);
 // A walk that caught up with the workers sleeps until this many folders are
 // ready: woken for each one, it would spend more time switching than walking.
 constexpr std::size_t kWakeWithReady = 32;
+// Entries given back and not yet freed by a worker.
+constexpr std::size_t kMaxSpentEntries = 4096;
 constexpr int kLockSpins = 100;
 
 }  // namespace
@@ -244,8 +246,9 @@ void FolderReadAhead::WakeWorkers(std::unique_lock<std::mutex>& lock)
 void FolderReadAhead::GiveBack(std::vector<DirEntry>&& entries)
 {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (spentEntries_ + entries.size() > options_.MaxEntries)
-        return;  // the workers do not get round to it: the caller frees them
+    // Left to the caller when no worker would get round to it soon.
+    if (idleWorkers_ == threads_.size() || spentEntries_ + entries.size() > kMaxSpentEntries)
+        return;
     spentEntries_ += entries.size();
     spent_.push_back(std::move(entries));
 }

@@ -120,7 +120,7 @@ private:
     std::size_t spentEntries_ = 0;
     WalkPosition walkAt_;  // the last position the walk asked for
     bool walkWaits_ = false;  // for the folder at walkAt_
-    int idleWorkers_ = 0;
+    std::size_t idleWorkers_ = 0;
     bool full_ = false;  // the workers wait for the walk to take some
     std::atomic<bool> stop_{false};  // also asked while reading, without the lock
     std::vector<std::thread> threads_;
