@@ -192,12 +192,8 @@ TEST_F(ReadAheadTest, AFolderSwappedAfterItWasReadAheadIsReadAgain)
     for (const Case& c : cases) {
         test::TempTree fresh;
         const std::string root = fresh.Root();
-        fresh.File("top/a_file", "1");
-        fresh.File("top/b/in_old", "1");
-        fresh.File("top/b/sub/x_old", "1");
-        fresh.File("top/c/z", "1");
-        fresh.File("new/in_new", "1");
-        fresh.File("new/sub/x_new", "1");
+        for (const char* f : {"top/a_file", "top/b/in_old", "top/b/sub/x_old", "top/c/z", "new/in_new", "new/sub/x_new"})
+            fresh.File(f, "1");
 
         std::mutex m;
         std::condition_variable cv;
