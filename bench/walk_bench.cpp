@@ -55,6 +55,7 @@ void BM_WalkTree(benchmark::State& state)
     qx::WalkOptions options;
     options.Folders = {{root, true}};
     options.ExcludeMasks = {"*.tmp"};
+    options.ReadAhead.Workers = static_cast<int>(state.range(0));
     qx::SearchHost host;
     qx::AbortFlag = false;
     std::size_t files = 0;
@@ -66,7 +67,8 @@ void BM_WalkTree(benchmark::State& state)
     }
     state.counters["files"] = static_cast<double>(files);
 }
-BENCHMARK(BM_WalkTree)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+// Without and with the folders read ahead on worker threads.
+BENCHMARK(BM_WalkTree)->ArgName("workers")->Arg(0)->Arg(qx::kReadAheadWorkers)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 void BM_WalkTreeTwice(benchmark::State& state)
 {

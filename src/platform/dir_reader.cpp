@@ -28,6 +28,36 @@ EntryKind KindOf(mode_t mode)
     return EntryKind::Other;
 }
 
+// Adds the entry `name` of the folder open as `dirFd`, unless it is left out.
+void AddEntry(int dirFd, const char* name, bool skipDotNames, std::vector<DirEntry>& entries)
+{
+    if (name[0] == '.') {
+        if (skipDotNames)
+            return;
+        if (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'))
+            return;
+    }
+    struct stat st;
+    if (::fstatat(dirFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return;  // gone meanwhile
+    DirEntry& e = entries.emplace_back();
+    e.Name = name;
+    e.Kind = KindOf(st.st_mode);
+    e.Uid = st.st_uid;
+    e.Links = st.st_nlink;
+    e.Dev = st.st_dev;
+    e.Ino = st.st_ino;
+    e.Size = st.st_size;
+    e.MtimeSec = static_cast<std::int64_t>(st.st_mtim.tv_sec);
+    e.MtimeNs = MtimeNsOf(st);
+}
+
+void SortByName(std::vector<DirEntry>& entries)
+{
+    std::sort(entries.begin(), entries.end(),
+              [](const DirEntry& a, const DirEntry& b) { return a.Name < b.Name; });
+}
+
 }  // namespace
 
 DirReader::DirReader(int fd) : fd_(fd)
@@ -43,17 +73,15 @@ DirReader::~DirReader() { Close(); }
 
 void DirReader::Close()
 {
-    if (dir_)
-        ::closedir(static_cast<DIR*>(dir_));  // closes fd_ too
-    else if (fd_ >= 0)
+    if (fd_ >= 0)
         ::close(fd_);
-    dir_ = nullptr;
     fd_ = -1;
+    read_ = false;
 }
 
 DirReader::DirReader(DirReader&& other) noexcept
     : fd_(std::exchange(other.fd_, -1)),
-      dir_(std::exchange(other.dir_, nullptr)),
+      read_(std::exchange(other.read_, false)),
       dev_(other.dev_),
       ino_(other.ino_)
 {
@@ -64,7 +92,7 @@ DirReader& DirReader::operator=(DirReader&& other) noexcept
     if (this != &other) {
         Close();
         fd_ = std::exchange(other.fd_, -1);
-        dir_ = std::exchange(other.dir_, nullptr);
+        read_ = std::exchange(other.read_, false);
         dev_ = other.dev_;
         ino_ = other.ino_;
     }
@@ -83,49 +111,49 @@ DirReader DirReader::OpenChild(const std::string& name) const
     return DirReader(::openat(fd_, name.c_str(), kDirFlags | O_NOFOLLOW));
 }
 
+DirReader DirReader::OpenFoundPath(const std::string& path)
+{
+    return DirReader(::open(path.c_str(), kDirFlags | O_NOFOLLOW));
+}
+
 std::vector<DirEntry> DirReader::ReadSorted(bool skipDotNames,
                                             const std::function<bool()>& keepGoing)
 {
-    constexpr unsigned kAskEvery = 256;
     std::vector<DirEntry> entries;
-    if (fd_ < 0 || dir_)
-        return entries;
-    DIR* dir = ::fdopendir(fd_);
-    if (!dir)
-        return entries;
-    dir_ = dir;
-
-    for (unsigned count = 1;; ++count) {
-        if (keepGoing && count % kAskEvery == 0 && !keepGoing())
-            break;
-        errno = 0;
-        const dirent* d = ::readdir(dir);
-        if (!d)
-            break;  // the end, or an error: keep what was read
-        const char* name = d->d_name;
-        if (name[0] == '.') {
-            if (skipDotNames)
-                continue;
-            if (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'))
-                continue;
-        }
-        struct stat st;
-        if (::fstatat(fd_, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
-            continue;  // gone meanwhile
-        DirEntry& e = entries.emplace_back();
-        e.Name = name;
-        e.Kind = KindOf(st.st_mode);
-        e.Uid = st.st_uid;
-        e.Links = st.st_nlink;
-        e.Dev = st.st_dev;
-        e.Ino = st.st_ino;
-        e.Size = st.st_size;
-        e.MtimeSec = static_cast<std::int64_t>(st.st_mtim.tv_sec);
-        e.MtimeNs = MtimeNsOf(st);
-    }
-    std::sort(entries.begin(), entries.end(),
-              [](const DirEntry& a, const DirEntry& b) { return a.Name < b.Name; });
+    ReadAllSorted(skipDotNames, entries, keepGoing);  // an early stop keeps what was read
     return entries;
+}
+
+bool DirReader::ReadAllSorted(bool skipDotNames, std::vector<DirEntry>& entries,
+                              const std::function<bool()>& keepGoing)
+{
+    constexpr unsigned kAskEvery = 256;
+    entries.clear();
+    if (fd_ < 0 || read_)
+        return false;
+    read_ = true;
+
+    // The raw records straight into a buffer on the stack: a directory
+    // stream would allocate (and free) a buffer of this size for every
+    // folder, which costs more than it seems once several threads read.
+    alignas(dirent64) char buffer[32768];
+    unsigned count = 0;
+    for (;;) {
+        const ssize_t got = ::getdents64(fd_, buffer, sizeof buffer);
+        if (got <= 0) {
+            SortByName(entries);
+            return got == 0;  // the end, or an error
+        }
+        for (ssize_t at = 0; at < got;) {
+            const auto* d = reinterpret_cast<const dirent64*>(buffer + at);
+            at += d->d_reclen;
+            if (keepGoing && ++count % kAskEvery == 0 && !keepGoing()) {
+                SortByName(entries);
+                return false;
+            }
+            AddEntry(fd_, d->d_name, skipDotNames, entries);
+        }
+    }
 }
 
 }  // namespace qx

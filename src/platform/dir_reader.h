@@ -44,6 +44,10 @@ public:
     static DirReader OpenPath(const std::string& path);
     // A subfolder found inside this one: never through a link.
     DirReader OpenChild(const std::string& name) const;
+    // A subfolder found earlier, opened again by its full path: a link in
+    // its last place is refused as OpenChild refuses it. Links further up
+    // are followed, so only the identity tells which folder this is.
+    static DirReader OpenFoundPath(const std::string& path);
 
     bool IsOpen() const { return fd_ >= 0; }
     std::uint64_t Dev() const { return dev_; }
@@ -57,12 +61,16 @@ public:
     // Call once; the folder stays open for OpenChild.
     std::vector<DirEntry> ReadSorted(bool skipDotNames,
                                      const std::function<bool()>& keepGoing = {});
+    // The same into `entries`; false when the reading stopped before the
+    // end (an error, or `keepGoing` said no).
+    bool ReadAllSorted(bool skipDotNames, std::vector<DirEntry>& entries,
+                       const std::function<bool()>& keepGoing = {});
 
 private:
     explicit DirReader(int fd);
     void Close();
     int fd_ = -1;
-    void* dir_ = nullptr;  // the DIR stream over fd_, once reading began
+    bool read_ = false;  // reading began
     std::uint64_t dev_ = 0;
     std::uint64_t ino_ = 0;
 };

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <utility>
@@ -12,12 +13,11 @@
 #include "platform/dos_time.h"
 #include "search/abort_flag.h"
 #include "search/mask.h"
+#include "search/walk_rules.h"
 
 namespace qx {
 namespace {
 
-// Accounts below this uid belong to the system.
-constexpr std::uint32_t kFirstUserUid = 1000;
 // Each folder on the way down keeps its descriptor open for opening its next
 // subfolder. A deep tree would run out of descriptors (the usual soft limit
 // is 1,024) and its lower levels would be lost without a word, so only the
@@ -173,10 +173,18 @@ std::int64_t SizeLimitBytes(std::int64_t value, int unit)
     return value * factor;
 }
 
+std::string TopFolderPath(const FolderItem& item)
+{
+    std::string folder = item.Path;
+    if (folder.empty() || folder.back() != '/')
+        folder += '/';
+    return folder;
+}
+
 class Walker {
 public:
     Walker(const WalkOptions& options, FileTable& table, SearchHost& host)
-        : options_(options), table_(table), host_(host), myUid_(::getuid())
+        : options_(options), table_(table), host_(host), rules_{options.SkipSystem, ::getuid()}
     {
         limit_ = SizeLimitBytes(options.LimitValue, options.LimitUnit);
         if (!options.IncludeMasks.empty()) {
@@ -187,14 +195,20 @@ public:
             exclude_.emplace();
             exclude_->LoadChecked(options.ExcludeMasks);
         }
+        if (options.ReadAhead.Workers > 0 && !options.Folders.empty()) {
+            std::vector<FolderReadAhead::Top> tops;
+            for (const FolderItem& item : options.Folders)
+                tops.push_back({TopFolderPath(item), item.Recursive});
+            readAhead_.emplace(options.ReadAhead, tops, options.SkipHidden, rules_);
+        }
     }
 
-    void WalkTopFolder(const FolderItem& item)
+    // `index`: the folder's place in the folder list.
+    void WalkTopFolder(const FolderItem& item, std::size_t index)
     {
         withSubfolders_ = item.Recursive;
-        std::string folder = item.Path;
-        if (folder.empty() || folder.back() != '/')
-            folder += '/';
+        const std::string folder = TopFolderPath(item);
+        at_.assign(1, static_cast<std::uint32_t>(index));
         ShowFolder(folder);
         if (AbortFlag.load(std::memory_order_relaxed))
             return;  // after an abort every remaining folder ends at once
@@ -226,19 +240,6 @@ private:
         text += ' ';
         text += host_.FitPath(folder, PathSlot::Walk);
         host_.SetStatus(text);
-    }
-
-    // The attribute exclusion set: hidden names (those with a leading dot)
-    // are already left out by the reader.
-    bool PassedOverByAttributes(const DirEntry& e) const
-    {
-        if (e.Kind == EntryKind::Other)
-            return true;
-        if (e.Kind == EntryKind::Directory && !withSubfolders_)
-            return true;
-        if (options_.SkipSystem && e.Uid < kFirstUserUid && e.Uid != myUid_)
-            return true;
-        return false;
     }
 
     bool PassedOverBySize(std::int64_t size) const
@@ -339,23 +340,48 @@ private:
         levels_.pop_back();
     }
 
-    void ScanEntries(DirReader& dir, const std::string& folder)
+    // The folder's sorted entries: read ahead by a worker from this very
+    // folder, or else read now.
+    std::vector<DirEntry> ReadEntries(DirReader& dir, const std::string& folder)
     {
         // A huge folder takes a while to read: keep the window alive and
         // honour Cancel meanwhile too.
-        std::vector<DirEntry> entries = dir.ReadSorted(options_.SkipHidden, [this] {
+        const std::function<bool()> keepGoing = [this] {
             host_.ProcessMessages();
             return !AbortFlag.load(std::memory_order_relaxed);
-        });
+        };
+        if (!readAhead_)
+            return dir.ReadSorted(options_.SkipHidden, keepGoing);
+        if (std::optional<std::vector<DirEntry>> ahead = readAhead_->Take(at_, dir, keepGoing))
+            return std::move(*ahead);
+        if (AbortFlag.load(std::memory_order_relaxed))
+            return {};
+        std::vector<DirEntry> entries = dir.ReadSorted(options_.SkipHidden, keepGoing);
+        if (!AbortFlag.load(std::memory_order_relaxed))
+            readAhead_->WalkedItself(at_, folder, withSubfolders_, entries);
+        return entries;
+    }
+
+    void ScanEntries(DirReader& dir, const std::string& folder)
+    {
+        std::vector<DirEntry> entries = ReadEntries(dir, folder);
+        DeliverEntries(dir, folder, entries);
+        if (readAhead_)
+            readAhead_->GiveBack(std::move(entries));
+    }
+
+    void DeliverEntries(DirReader& dir, const std::string& folder, std::vector<DirEntry>& entries)
+    {
         if (AbortFlag.load(std::memory_order_relaxed))
             return;
         // The folder's records in the table, once needed: one per device its
         // files are on (nearly always one).
         std::vector<const FolderRecord*> records;
-        for (DirEntry& e : entries) {
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            DirEntry& e = entries[i];
             if (AbortFlag.load(std::memory_order_relaxed))
                 return;
-            if (PassedOverByAttributes(e))
+            if (rules_.PassedOver(e, withSubfolders_))
                 continue;  // not delivered by the enumeration at all
             host_.ProcessMessages();
             if (e.Kind == EntryKind::Directory) {
@@ -366,7 +392,9 @@ private:
                 sub += '/';
                 ShowFolder(sub);
                 DirReader child = OpenSubfolder(dir, e.Name);
+                at_.push_back(static_cast<std::uint32_t>(i));
                 ScanFolder(child, sub, e.Name);
+                at_.pop_back();
                 continue;
             }
             if (PassedOverBySize(e.Size))
@@ -411,7 +439,7 @@ private:
     const WalkOptions& options_;
     FileTable& table_;
     SearchHost& host_;
-    const std::uint32_t myUid_;
+    const AttributeRules rules_;
     std::int64_t limit_ = 0;
     bool withSubfolders_ = false;
     std::optional<TMaskList> include_;
@@ -420,6 +448,10 @@ private:
     LinkNameSet seenLinkNames_;
     const std::string* topFolder_ = nullptr;
     std::vector<Level> levels_;  // the top folder first, the folder being walked last
+    WalkPosition at_;            // of the folder being walked
+    // Last, so that it goes first: its workers are stopped and joined
+    // whichever way the walk ends.
+    std::optional<FolderReadAhead> readAhead_;
 };
 
 }  // namespace
@@ -432,8 +464,8 @@ void BuildFileList(const WalkOptions& options, FileTable& table, SearchHost& hos
     host.SetPercentText("?%");
 
     Walker walker(options, table, host);  // compiles the masks; may throw
-    for (const FolderItem& item : options.Folders)
-        walker.WalkTopFolder(item);
+    for (std::size_t k = 0; k < options.Folders.size(); ++k)
+        walker.WalkTopFolder(options.Folders[k], k);
 
     table.Files.shrink_to_fit();
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "search/file_table.h"
+#include "search/folder_read_ahead.h"
 #include "search/run_checks.h"
 #include "search/search_host.h"
 
@@ -26,6 +27,7 @@ struct WalkOptions {
     std::vector<std::string> IncludeMasks;
     std::vector<std::string> ExcludeMasks;
     bool DetailedStatus = true;   // false when "no detailed status" is ticked
+    ReadAheadOptions ReadAhead;
 };
 
 inline constexpr std::string_view kStatusWalkStart = "状态:正在创建文件列表";
