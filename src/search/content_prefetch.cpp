@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <system_error>
 #include <utility>
 
 #include "search/abort_flag.h"
@@ -47,9 +48,19 @@ ContentPrefetcher::ContentPrefetcher(const FileVector& files, RunLayout runs, in
     piecesLeft_.store(pieces_, std::memory_order_relaxed);
     if (pieces_ == 0)
         planned_.store(true, std::memory_order_relaxed);  // nothing to read
+    threads_.reserve(static_cast<std::size_t>(std::max(threads, 0)));
     workers_.store(threads, std::memory_order_relaxed);
-    for (int t = 0; t < threads; ++t)
-        threads_.emplace_back([this] { Work(); });
+    for (int t = 0; t < threads; ++t) {
+        try {
+            threads_.emplace_back([this] { Work(); });
+        } catch (const std::system_error&) {
+            // No more threads to be had: the caller reads what those started
+            // do not (with no worker at all, every value).
+            workers_.fetch_sub(threads - t, std::memory_order_acq_rel);
+            Notify();
+            break;
+        }
+    }
 }
 
 ContentPrefetcher::~ContentPrefetcher()
