@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <benchmark/benchmark.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -57,7 +58,9 @@ inline constexpr const char* kMarkingCommandNames[] = {"CheckAll",        "Check
 
 // Runs the registered benchmarks on the offscreen platform unless another
 // one is asked for.
-inline int RunQtBenchmarks(int argc, char** argv)
+// `beforeQuit` runs while the application still exists: widgets shared by
+// the benchmarks must go then, not among the static destructors after it.
+inline int RunQtBenchmarks(int argc, char** argv, const std::function<void()>& beforeQuit = {})
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -67,6 +70,8 @@ inline int RunQtBenchmarks(int argc, char** argv)
         return 1;
     ::benchmark::RunSpecifiedBenchmarks();
     ::benchmark::Shutdown();
+    if (beforeQuit)
+        beforeQuit();
     return 0;
 }
 

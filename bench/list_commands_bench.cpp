@@ -39,9 +39,11 @@ long StatusKiB(const std::string& field)
 }
 
 // One window with the rows, shared by all benchmarks (filling it takes a while).
+std::unique_ptr<qx::TForm1> sharedWindow;
+
 qx::TForm1& Window()
 {
-    static std::unique_ptr<qx::TForm1> form = [] {
+    if (!sharedWindow) {
         auto made = std::make_unique<qx::TForm1>();
         made->show();
         made->ListView1->AppendRows(qx::bench::MakeRows(kRows));
@@ -49,9 +51,9 @@ qx::TForm1& Window()
         qx::SortState = qx::kSortNone;
         made->SetFormState(false);
         QCoreApplication::processEvents();
-        return made;
-    }();
-    return *form;
+        sharedWindow = std::move(made);
+    }
+    return *sharedWindow;
 }
 
 void Finish(benchmark::State& state)
@@ -131,5 +133,5 @@ BENCHMARK(BM_Marking)->DenseRange(0, 5)->Unit(benchmark::kMillisecond)->Iteratio
 
 int main(int argc, char** argv)
 {
-    return qx::bench::RunQtBenchmarks(argc, argv);
+    return qx::bench::RunQtBenchmarks(argc, argv, [] { sharedWindow.reset(); });
 }
