@@ -38,8 +38,7 @@ ContentPrefetcher::ContentPrefetcher(const FileVector& files, RunLayout runs, in
 {
     for (std::size_t k = 0; k < files_.size(); ++k) {
         const std::uint32_t p = runs_.PositionOf[k];
-        const bool alone = runs_.RunEnd[p] == p + 1 && (p == 0 || runs_.RunEnd[p - 1] != runs_.RunEnd[p]);
-        if (alone)
+        if (runs_.StartsRun(p) && runs_.RunEnd[p] == p + 1)
             continue;  // nothing to compare it with
         SampleSlot(k).State.store(kQueued, std::memory_order_relaxed);
         if (files_[k].Size <= kReadWholeUpTo)
@@ -151,7 +150,7 @@ void ContentPrefetcher::PlanChecksums()
     for (std::size_t k = 0; k < files_.size(); ++k) {
         const std::uint32_t start = runs_.PositionOf[k];
         const std::uint32_t end = runs_.RunEnd[start];
-        if ((start > 0 && runs_.RunEnd[start - 1] == end) || end - start < 2)
+        if (!runs_.StartsRun(start) || end - start < 2)
             continue;  // not the first of its run, or alone
         const auto first = runs_.Order.begin() + start;
         const auto last = runs_.Order.begin() + end;

@@ -43,6 +43,9 @@ struct RunLayout {
     const std::vector<std::uint32_t>& Order;
     const std::vector<std::uint32_t>& PositionOf;
     const std::vector<std::uint32_t>& RunEnd;
+
+    // Whether a run begins at place p (its lowest table index stands there).
+    bool StartsRun(std::uint32_t p) const { return p == 0 || RunEnd[p - 1] != RunEnd[p]; }
 };
 
 class ContentPrefetcher {
