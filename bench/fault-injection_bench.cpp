@@ -20,6 +20,7 @@
 // After every run both sides are checked: no file lost, no file half
 // written, and every row that is left agrees with the disk.
 // Exit status 0 when all counts that must be zero are zero.
+#include <fcntl.h>
 #include <dirent.h>
 #include <signal.h>
 #include <sys/mount.h>
@@ -180,6 +181,16 @@ public:
         armed_ = false;
         return r;
     }
+    int DeleteDuplicate(const std::string& path, const FileIdentity& id, const std::string& kept,
+                        const FileIdentity& keptId) override
+    {
+        ++g.operations;
+        armed_ = path == failPath;
+        int r = real_.DeleteDuplicate(path, id, kept, keptId);
+        armed_ = false;
+        return r;
+    }
+    void EndRun() override { real_.EndRun(); }
     int CheckListed(const std::string& path, const FileIdentity& id) override { return real_.CheckListed(path, id); }
     int MoveListed(const std::string& from, const FileIdentity& id, const std::string& destination,
                    const std::string& relative) override
@@ -342,13 +353,14 @@ void FaultRun(Op op, Kind kind, int position, const std::string& srcBase, const 
 
 // Changes another program makes between the search and the button press
 // (the parent swap: during the run, right before the file's turn).
-enum class Outside { KeptRemoved, KeptRewritten, KeptLinkToChecked, KeptFolderRenamed, ParentSwapped,
+enum class Outside { KeptRemoved, KeptRewritten, KeptRewrittenTimesKept, KeptLinkToChecked, KeptFolderRenamed, ParentSwapped,
                      DestinationLink, DestinationFile, DestinationStranger };
 const char* OutsideName(Outside o)
 {
     switch (o) {
     case Outside::KeptRemoved: return "kept copy removed";
     case Outside::KeptRewritten: return "kept copy rewritten at the same size";
+    case Outside::KeptRewrittenTimesKept: return "kept copy rewritten in place, size and times restored";
     case Outside::KeptLinkToChecked: return "kept copy replaced by a link to the checked one";
     case Outside::KeptFolderRenamed: return "kept copy's folder renamed";
     case Outside::ParentSwapped: return "parent swapped for a link during the run";
@@ -374,6 +386,14 @@ public:
         Before(p);
         return real_.DeleteListed(p, id);
     }
+    int DeleteDuplicate(const std::string& p, const FileIdentity& id, const std::string& kept,
+                        const FileIdentity& keptId) override
+    {
+        ++g.operations;
+        Before(p);
+        return real_.DeleteDuplicate(p, id, kept, keptId);
+    }
+    void EndRun() override { real_.EndRun(); }
     int MoveListed(const std::string& from, const FileIdentity& id, const std::string& destination,
                    const std::string& relative) override
     {
@@ -435,6 +455,20 @@ void OutsideRun(Op op, Outside change, int position, const std::string& srcBase,
         WriteAll(keptPath, std::string(data[failRow / 2].size(), 'X'));
         staleRows.push_back(keptPath);
         break;
+    case Outside::KeptRewrittenTimesKept: {
+        // What an in-place sync that keeps times leaves: same inode, size
+        // and modification time, other bytes.
+        struct stat before;
+        ::stat(keptPath.c_str(), &before);
+        {
+            std::ofstream out(keptPath, std::ios::binary | std::ios::in | std::ios::out);
+            out.write(std::string(data[failRow / 2].size(), 'Y').data(),
+                      static_cast<std::streamsize>(data[failRow / 2].size()));
+        }
+        const struct timespec times[2] = {before.st_atim, before.st_mtim};
+        ::utimensat(AT_FDCWD, keptPath.c_str(), times, 0);
+        break;
+    }
     case Outside::KeptLinkToChecked:
         ::unlink(keptPath.c_str());
         ::symlink(checkedPath.c_str(), keptPath.c_str());
@@ -654,7 +688,8 @@ int main(int argc, char** argv)
                 FaultRun(op, kind, position, srcBase, op == Op::MoveAcross ? otherBase : srcBase);
     std::printf("stage 1: fault matrix: 3 operations x 6 failure kinds x 3 rows = %d runs\n", 3 * 6 * 3);
 
-    const Outside keptChanges[] = {Outside::KeptRemoved, Outside::KeptRewritten, Outside::KeptLinkToChecked,
+    const Outside keptChanges[] = {Outside::KeptRemoved, Outside::KeptRewritten, Outside::KeptRewrittenTimesKept,
+                                   Outside::KeptLinkToChecked,
                                    Outside::KeptFolderRenamed, Outside::ParentSwapped};
     const Outside destinationChanges[] = {Outside::DestinationLink, Outside::DestinationFile, Outside::DestinationStranger};
     for (Op op : {Op::Delete, Op::MoveSameFs, Op::MoveAcross}) {

@@ -100,9 +100,10 @@ void BM_FindDuplicatesKeys(benchmark::State& state)
             s = static_cast<std::uint32_t>(f.Ino % 3);
             return true;
         }
-        bool Crc(const qx::TFileInfos& f, std::uint32_t& c) override
+        bool Crc(const qx::TFileInfos& f, std::uint32_t& c, qx::ContentDigest& d) override
         {
             c = static_cast<std::uint32_t>(f.Ino % 5);
+            d = {c, 0};
             return true;
         }
     } reader;

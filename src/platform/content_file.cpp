@@ -4,12 +4,22 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <limits.h>
+
 #include <algorithm>
 #include <cerrno>
+
+#include "platform/long_path.h"
 
 namespace qx {
 
 const int kCurrentFolder = AT_FDCWD;
+
+namespace {
+
+constexpr std::size_t kLongPath = PATH_MAX - 1;
+
+}  // namespace
 
 FolderCache::FolderCache(std::size_t capacity) : capacity_(capacity < 1 ? 1 : capacity) {}
 
@@ -55,39 +65,44 @@ int FolderCache::Open(const std::string& folder)
     if (!e)
         e = &Take(folder);
     if (e->Fd < 0)
-        e->Fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK);
+        e->Fd = OpenAnyLength(AT_FDCWD, folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK);
     // A folder that cannot be opened is tried again next time, as opening
     // its files by their full paths would.
     return e->Fd;
 }
 
-ContentFileRef FolderCache::File(const std::string& folder, const std::string& name, std::size_t maxPath)
+ContentFileRef FolderCache::File(const std::string& folder, const std::string& name)
 {
-    const std::size_t length = folder.size() + name.size();
-    if (length >= maxPath)
-        return ContentFileRef{-1, name.c_str(), length};
     Entry* e = Find(folder);
-    if (e) {
-        const int fd = e->Fd >= 0 ? e->Fd : Open(folder);
+    // A path longer than the system takes at once is opened through its
+    // folder: opening the folder goes down a piece at a time.
+    const bool longPath = folder.size() + name.size() >= kLongPath;
+    if (e || longPath) {
+        const int fd = e && e->Fd >= 0 ? e->Fd : Open(folder);
         if (fd >= 0)
-            return ContentFileRef{fd, name.c_str(), length};
+            return ContentFileRef{fd, name.c_str()};
+        if (longPath)
+            return ContentFileRef{-1, name.c_str()};
     } else {
         Take(folder);  // seen once: opened if another of its files follows soon
     }
     fullPath_.assign(folder).append(name);
-    return ContentFileRef{kCurrentFolder, fullPath_.c_str(), length};
+    return ContentFileRef{kCurrentFolder, fullPath_.c_str()};
 }
 
-ContentFile::ContentFile(const ContentFileRef& ref, std::size_t maxPath) : ContentFile(ref, maxPath, Unchecked)
+ContentFile::ContentFile(const ContentFileRef& ref) : ContentFile(ref, Unchecked)
 {
     CheckRegular();
 }
 
-ContentFile::ContentFile(const ContentFileRef& ref, std::size_t maxPath, UncheckedTag)
+ContentFile::ContentFile(const ContentFileRef& ref, UncheckedTag)
 {
-    if (ref.PathLength >= maxPath || (ref.Folder < 0 && ref.Folder != kCurrentFolder))
+    if (ref.Folder < 0 && ref.Folder != kCurrentFolder)
         return;
-    fd_ = ::openat(ref.Folder, ref.Name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    constexpr int kFlags = O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+    fd_ = ::openat(ref.Folder, ref.Name, kFlags);
+    if (fd_ < 0 && errno == ENAMETOOLONG)
+        fd_ = OpenAnyLength(ref.Folder, ref.Name, kFlags);
 }
 
 bool ContentFile::CheckRegular()

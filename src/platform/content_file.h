@@ -10,13 +10,11 @@
 
 namespace qx {
 
-// A file to read: its name inside an open folder (or a whole path with
-// kCurrentFolder), and the length in bytes of its full path, to which the
-// rule on path length applies.
+// A file to read: its name inside an open folder, or a whole path with
+// kCurrentFolder. Folder -1 opens nothing.
 struct ContentFileRef {
     int Folder = -1;
     const char* Name = "";
-    std::size_t PathLength = 0;
 };
 
 // Stands for "no folder": Name is then a path of its own.
@@ -35,12 +33,11 @@ public:
     FolderCache& operator=(const FolderCache&) = delete;
 
     // Where to read the file `name` of `folder` (a path ending in '/'):
-    // by name in the open folder, or by its full path. A full path of
-    // `maxPath` bytes or more gives a reference that opens nothing. The
-    // reference is valid until the next call. `folder` is recognised by
-    // its address first: callers pass the same string object for every
-    // file of a folder.
-    ContentFileRef File(const std::string& folder, const std::string& name, std::size_t maxPath);
+    // by name in the open folder, or by its full path. Paths of any length
+    // are read. The reference is valid until the next call. `folder` is
+    // recognised by its address first: callers pass the same string object
+    // for every file of a folder.
+    ContentFileRef File(const std::string& folder, const std::string& name);
 
     // A descriptor of `folder`, opened now if need be; -1 when it cannot be
     // opened. Valid until `capacity` other folders have been asked for.
@@ -63,16 +60,16 @@ private:
 // An open file; closes itself.
 class ContentFile {
 public:
-    // Opens a regular file for reading. Refuses a full path of `maxPath`
-    // bytes or more without opening anything; never follows a link in the
-    // last component and never blocks (a FIFO that slipped in would hang
-    // the search); anything but a regular file is refused after the open.
-    ContentFile(const ContentFileRef& ref, std::size_t maxPath);
+    // Opens a regular file for reading, whatever the length of its path;
+    // never follows a link in the last component and never blocks (a FIFO
+    // that slipped in would hang the search); anything but a regular file
+    // is refused after the open.
+    explicit ContentFile(const ContentFileRef& ref);
     // Opens the same way but does not look at what was opened yet, for a
     // caller that can tell from a first read that it got the regular file
     // it expected; otherwise it calls CheckRegular before relying on Size.
     enum UncheckedTag { Unchecked };
-    ContentFile(const ContentFileRef& ref, std::size_t maxPath, UncheckedTag);
+    ContentFile(const ContentFileRef& ref, UncheckedTag);
     ~ContentFile();
     ContentFile(const ContentFile&) = delete;
     ContentFile& operator=(const ContentFile&) = delete;

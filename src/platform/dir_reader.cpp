@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "platform/file_identity.h"
+#include "platform/long_path.h"
 
 namespace qx {
 namespace {
@@ -101,7 +102,7 @@ DirReader& DirReader::operator=(DirReader&& other) noexcept
 
 DirReader DirReader::OpenPath(const std::string& path)
 {
-    return DirReader(::open(path.c_str(), kDirFlags));
+    return DirReader(OpenAnyLength(AT_FDCWD, path, kDirFlags));
 }
 
 DirReader DirReader::OpenChild(const std::string& name) const
@@ -113,7 +114,7 @@ DirReader DirReader::OpenChild(const std::string& name) const
 
 DirReader DirReader::OpenFoundPath(const std::string& path)
 {
-    return DirReader(::open(path.c_str(), kDirFlags | O_NOFOLLOW));
+    return DirReader(OpenAnyLength(AT_FDCWD, path, kDirFlags | O_NOFOLLOW));
 }
 
 std::vector<DirEntry> DirReader::ReadSorted(bool skipDotNames,

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -150,6 +151,12 @@ int CopyExtendedAttributes(int in, int out)
         if (::fsetxattr(out, name, value.data(), static_cast<std::size_t>(n), 0) != 0) {
             if (errno == ENOSPC || errno == EDQUOT || errno == EIO)
                 return errno;
+            // An access ACL that cannot go along must stop the copy: without
+            // it, the group bits of the mode (the ACL's mask until then)
+            // would become the owning group's rights, and could give it
+            // access that the ACL withheld.
+            if (std::strcmp(name, kAccessAclName) == 0)
+                return errno == ENOTSUP ? EOPNOTSUPP : errno;
             // Not supported by the target, or a name space (trusted.,
             // security.) the caller may not write: the file moves without it,
             // as it would with any copy tool.

@@ -19,8 +19,12 @@ int CopyContent(int in, int out, std::int64_t size, std::size_t block, const std
 
 // Copies the extended attributes of `in` to `out`; they carry POSIX ACLs and
 // security labels. An attribute the target does not support or that the
-// caller may not set is left out; running out of space or an I/O error
-// fails the copy. Returns 0 or an errno value.
+// caller may not set is left out, except the access ACL, which must come
+// along (see kAccessAclName); running out of space or an I/O error fails
+// the copy. Returns 0 or an errno value.
 int CopyExtendedAttributes(int in, int out);
+
+// The extended attribute that holds a file's access ACL.
+inline constexpr const char* kAccessAclName = "system.posix_acl_access";
 
 }  // namespace qx

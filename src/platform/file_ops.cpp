@@ -14,38 +14,20 @@
 
 #include "platform/file_copy.h"
 #include "platform/file_identity.h"
+#include "platform/listed_file.h"
 
 namespace qx {
 
 namespace {
-
-bool SameAsListed(const struct stat& st, const FileIdentity& listed)
-{
-    return S_ISREG(st.st_mode) && static_cast<std::uint64_t>(st.st_dev) == listed.Dev &&
-           static_cast<std::uint64_t>(st.st_ino) == listed.Ino && st.st_size == listed.Size &&
-           MtimeNsOf(st) == listed.MtimeNs;
-}
-
-// 0 when `name` in the folder `dir` is still the listed file, else the errno
-// to report.
-int CheckListedAt(int dir, const std::string& name, const FileIdentity& listed)
-{
-    struct stat st;
-    if (::fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
-        return errno;
-    return SameAsListed(st, listed) ? 0 : kChangedSinceListed;
-}
 
 // Opens the folder of `path`, checked to be the one the search walked, gives
 // the file's name in it, and checks that the file there is still the listed
 // one. 0 or the errno to report.
 int OpenListedFile(const std::string& path, const FileIdentity& listed, UniqueFd& folder, std::string& name)
 {
-    const auto slash = path.rfind('/');
-    name = slash == std::string::npos ? path : path.substr(slash + 1);
-    if (name.empty() || name == "." || name == "..")
-        return EINVAL;
-    const std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    std::string dir;
+    if (int err = SplitListedPath(path, dir, name))
+        return err;
     if (int err = OpenListedFolder(dir, listed.FolderDev, listed.FolderIno, folder))
         return err;
     return CheckListedAt(folder.Get(), name, listed);
@@ -108,17 +90,6 @@ int RealFileOps::CheckListed(const std::string& path, const FileIdentity& listed
     UniqueFd folder;
     std::string name;
     return OpenListedFile(path, listed, folder, name);
-}
-
-int RealFileOps::DeleteListed(const std::string& path, const FileIdentity& listed)
-{
-    UniqueFd folder;
-    std::string name;
-    if (int err = OpenListedFile(path, listed, folder, name))
-        return err;
-    if (int err = Fault(FileStep::Unlink))
-        return err;
-    return ::unlinkat(folder.Get(), name.c_str(), 0) == 0 ? 0 : errno;
 }
 
 int RealFileOps::LinkThenUnlink(const Place& from, const Place& to)

@@ -15,6 +15,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "platform/folder_fd.h"
 
@@ -43,6 +44,18 @@ inline constexpr const char* kTempPrefix = ".quorvix-move-";
 // Whether `name` is such a temporary file name; gives the creator's pid.
 std::optional<long> TempFileOwner(const std::string& name);
 
+// Why a delete was refused, beside errno values (which are positive).
+inline constexpr int kKeptCopyChanged = -2;     // the kept copy is gone or no longer the listed file
+inline constexpr int kKeptCopyDiffers = -3;     // its bytes differ from those of the file to delete
+inline constexpr int kKeptCopyUnreadable = -4;  // it could not be read to the end
+inline constexpr int kInUseByAnotherRun = -5;   // another Quorvix process is deleting or keeping it
+
+// A delete takes an advisory lock (flock) on each file it relies on: an
+// exclusive one on the file it removes, a shared one on the copy it keeps,
+// neither waiting. So two Quorvix processes deleting at once, each keeping
+// the copy the other removes, cannot both succeed: one of them finds the
+// other's lock and leaves its file alone.
+
 class FileOps {
 public:
     virtual ~FileOps() = default;
@@ -51,9 +64,24 @@ public:
     // that says why not.
     virtual int CheckListed(const std::string& path, const FileIdentity& listed) = 0;
 
-    // Deletes the file at `path` if it is still the listed one.
-    // Returns 0 or an errno value.
+    // Deletes the file at `path` if it is still the listed one, with no
+    // copy to keep (the user chose to delete every copy). Returns 0 or an
+    // errno value, or kInUseByAnotherRun.
     virtual int DeleteListed(const std::string& path, const FileIdentity& listed) = 0;
+
+    // Deletes the file at `path` only if, at that moment, it is still the
+    // listed one and `keptPath` is still its listed file with exactly the
+    // same bytes: both are opened inside their folders, checked against
+    // what the search saw, locked, compared byte for byte, and checked again
+    // right before the unlink. Returns 0, an errno value, kChangedSinceListed
+    // (the file to delete changed), or one of the kKeptCopy... and
+    // kInUseByAnotherRun reasons.
+    virtual int DeleteDuplicate(const std::string& path, const FileIdentity& listed, const std::string& keptPath,
+                                const FileIdentity& keptListed) = 0;
+
+    // The end of a run of deletes: whatever the run kept open (folders, the
+    // kept copy and its lock) is let go.
+    virtual void EndRun() {}
 
     // Moves the listed file `from` into the folder `destination` +
     // `relative`, under its own name, never replacing an existing file. The
@@ -78,6 +106,7 @@ public:
 // The steps of the real implementation, named for fault injection.
 enum class FileStep {
     Unlink,        // deleting a listed file
+    Compare,       // comparing a file to delete with its kept copy (once per block)
     MakeFolder,    // one folder created below the destination
     Rename,        // the no-replace rename within one file system
     Link,          // the link of the link-and-unlink fallback
@@ -112,12 +141,21 @@ public:
 
     int CheckListed(const std::string& path, const FileIdentity& listed) override;
     int DeleteListed(const std::string& path, const FileIdentity& listed) override;
+    int DeleteDuplicate(const std::string& path, const FileIdentity& listed, const std::string& keptPath,
+                        const FileIdentity& keptListed) override;
+    void EndRun() override;
     int MoveListed(const std::string& from, const FileIdentity& listed, const std::string& destination,
                    const std::string& relative) override;
     std::optional<std::uint64_t> AvailableBytes(const std::string& folder) override;
 
 private:
     struct Place;  // a folder descriptor and a name in it
+    // The folder of `path`, opened and checked to be the listed one, kept
+    // open for the run; `name` is the file's name in it.
+    int ListedFolder(const std::string& path, const FileIdentity& listed, int& folder, std::string& name);
+    // The kept copy open and share-locked; kept over the deletes of its group.
+    int HoldKept(const std::string& path, const FileIdentity& listed, int& fd, int& folder, std::string& name);
+    int CompareContent(int victim, int kept, std::int64_t size);
     int Fault(FileStep step) const { return options_.Fault ? options_.Fault(step) : 0; }
     int CopyAcross(const Place& from, const Place& to, const FileIdentity& listed);
     int LinkThenUnlink(const Place& from, const Place& to);
@@ -125,6 +163,21 @@ private:
 
     Options options_;
     std::set<std::pair<std::uint64_t, std::uint64_t>> cleanedFolders_;  // by device and inode
+
+    struct OpenFolder {
+        std::string Path;
+        std::uint64_t Dev = 0;
+        std::uint64_t Ino = 0;
+        UniqueFd Fd;
+    };
+    std::vector<OpenFolder> folders_;  // the latest few, newest last
+    struct KeptCopy {
+        std::string Path;
+        FileIdentity Listed;
+        UniqueFd Fd;  // holds the shared lock
+    };
+    std::optional<KeptCopy> kept_;
+    std::vector<unsigned char> compareBuffer_;
 };
 
 // The real operations, shared by the window.

@@ -2,12 +2,24 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/long_path.h"
 
 namespace qx {
 
 namespace {
 
 constexpr int kPathFolder = O_PATH | O_DIRECTORY | O_CLOEXEC;
+
+// Flushes the entries of the folder `dirFd` (which may be O_PATH); a
+// failure costs only durability.
+void SyncFolderEntry(int dirFd)
+{
+    UniqueFd fd(::openat(dirFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (fd.IsOpen())
+        ::fsync(fd.Get());
+}
 
 // Whether a folder on the way below the destination may be entered: a real
 // folder of the running user or of root.
@@ -49,8 +61,16 @@ int CreateDestination(const std::string& destination, const std::function<int()>
         if (beforeMkdir)
             if (int err = beforeMkdir())
                 return err;
-        if (::mkdir(path.c_str(), 0777) != 0 && errno != EEXIST)
-            return errno;
+        if (::mkdir(path.c_str(), 0777) != 0) {
+            if (errno != EEXIST)
+                return errno;
+        } else {
+            const std::size_t parentEnd = path.rfind('/');
+            UniqueFd parent(::open(parentEnd == 0 ? "/" : path.substr(0, parentEnd).c_str(),
+                                   O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+            if (parent.IsOpen())
+                ::fsync(parent.Get());
+        }
     }
     return 0;
 }
@@ -59,7 +79,7 @@ int CreateDestination(const std::string& destination, const std::function<int()>
 
 int OpenListedFolder(const std::string& path, std::uint64_t dev, std::uint64_t ino, UniqueFd& out)
 {
-    UniqueFd fd(::open(path.c_str(), kPathFolder));
+    UniqueFd fd(OpenAnyLength(AT_FDCWD, path, kPathFolder));
     if (!fd.IsOpen())
         return errno;
     struct stat st;
@@ -74,11 +94,11 @@ int OpenListedFolder(const std::string& path, std::uint64_t dev, std::uint64_t i
 int EnterTargetFolder(const std::string& destination, const std::string& relative,
                       const std::function<int()>& beforeMkdir, UniqueFd& out)
 {
-    UniqueFd current(::open(destination.c_str(), kPathFolder));
+    UniqueFd current(OpenAnyLength(AT_FDCWD, destination, kPathFolder));
     if (!current.IsOpen() && errno == ENOENT) {
         if (int err = CreateDestination(destination, beforeMkdir))
             return err;
-        current = UniqueFd(::open(destination.c_str(), kPathFolder));
+        current = UniqueFd(OpenAnyLength(AT_FDCWD, destination, kPathFolder));
     }
     if (!current.IsOpen())
         return errno;
@@ -100,8 +120,15 @@ int EnterTargetFolder(const std::string& destination, const std::string& relativ
             if (beforeMkdir)
                 if (int err = beforeMkdir())
                     return err;
-            if (::mkdirat(current.Get(), name.c_str(), 0777) != 0 && errno != EEXIST)
-                return errno;
+            if (::mkdirat(current.Get(), name.c_str(), 0777) != 0) {
+                if (errno != EEXIST)
+                    return errno;
+            } else {
+                // The new folder's entry must be on disk before the source
+                // of a move goes: otherwise a crash could lose the folder,
+                // and the file in it with it.
+                SyncFolderEntry(current.Get());
+            }
         }
         UniqueFd next(::openat(current.Get(), name.c_str(), kPathFolder | O_NOFOLLOW));
         if (!next.IsOpen()) {

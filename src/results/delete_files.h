@@ -26,18 +26,16 @@ inline constexpr const char* kFmtDeleteConfirm =
     "to move them to a backup folder to delete them later or restore them.\r\n\r\n"
     "Do you really want to continue?";
 inline constexpr std::string_view kStatusDeleting = "状态:删除选中的文件...";
-inline constexpr std::string_view kMsgSomeNotDeleted =
-    "一些文件无法被删除.\r\n- a kept copy was changed or removed after the search";
-
-// Whether the checked row `index` may go: some unchecked row of its group
-// is still the file the search listed, or the user checked every row of the
-// group (and confirmed that when warned).
-bool KeptCopyRemains(const std::vector<ResultRow>& rows, std::size_t index, FileOps& ops);
+inline constexpr std::string_view kMsgSomeNotDeleted = "一些文件无法被删除.";
+inline constexpr std::string_view kMsgKeptCopyLine = "- a kept copy was changed or removed after the search";
 
 // The Delete command: the checks and questions, then the delete loop, the
-// summary, the clean-up of single rows, back to idle. Before each file is
-// deleted, a kept copy of its group must still be there (KeptCopyRemains);
-// where none is, the file stays and counts as a failure.
+// summary, the clean-up of single rows, back to idle. A checked file is
+// deleted only while an unchecked row of its group is still the listed file
+// with exactly the same bytes (FileOps::DeleteDuplicate); only a group with
+// every row checked, which the user was warned about and confirmed, goes
+// without a kept copy. A file that cannot go stays, and the message after
+// the loop names it with its reason.
 // `systemFolders` are the folders the system-folder question is about.
 FileRunOutcome DeleteCheckedFiles(ResultList& list, FileOpsUi& ui, FileOps& ops,
                                   const std::vector<std::string>& systemFolders);

@@ -1,5 +1,6 @@
 #include "results/move_files.h"
 
+#include "results/file_failures.h"
 #include "platform/errno_map.h"
 #include "platform/format_text.h"
 #include "results/single_entries.h"
@@ -76,6 +77,7 @@ FileRunOutcome MoveCheckedFiles(ResultList& list, FileOpsUi& ui, FileOps& ops,
     };
 
     bool allMoved = true;
+    std::vector<FileFailure> failures;
     for (auto next = NextCheckedRow(rows, 0, system, outcome.Skipped); next;
          next = NextCheckedRow(rows, i + 1, system, outcome.Skipped)) {
         i = *next;
@@ -89,6 +91,7 @@ FileRunOutcome MoveCheckedFiles(ResultList& list, FileOpsUi& ui, FileOps& ops,
             ++outcome.Done;
         } else {
             ++outcome.Failed;
+            failures.push_back({row.FullPath(), err});
             switch (ErrnoToCode(err)) {
             case kErrAccessDenied:
             case kErrWriteProtect:
@@ -102,6 +105,7 @@ FileRunOutcome MoveCheckedFiles(ResultList& list, FileOpsUi& ui, FileOps& ops,
                     } else {
                         AbortFlag = true;
                         allMoved = true;
+                        failures.clear();
                     }
                 }
                 break;
@@ -122,7 +126,7 @@ FileRunOutcome MoveCheckedFiles(ResultList& list, FileOpsUi& ui, FileOps& ops,
     }
     dropMoved();
 
-    EndCheckedRun(list, ui, allMoved, kMsgSomeNotMoved);
+    EndCheckedRun(list, ui, allMoved, FailureMessage(kMsgSomeNotMoved, failures));
     return outcome;
 }
 

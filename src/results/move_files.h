@@ -45,8 +45,7 @@ inline constexpr std::string_view kMsgSomeNotMoved =
     "Some files couldn't be moved. Possible reasons are:\r\n"
     "- an existing file would have been overwritten\r\n"
     "- there is no free space left on the destination drive\r\n"
-    "- the destination drive is write protected\r\n"
-    "- a kept copy was changed or removed after the search";
+    "- the destination drive is write protected";
 
 // The folder path of a file of `sourceFolder` below the destination: the
 // source folder without its leading '/'.

@@ -1,5 +1,7 @@
 #include "results/safety_checks.h"
 
+#include "results/groups.h"
+
 #include <cwchar>
 #include <cwctype>
 
@@ -7,20 +9,14 @@ namespace qx {
 
 std::optional<std::size_t> FindFullyCheckedGroup(const std::vector<ResultRow>& rows)
 {
-    if (rows.size() < 2)
-        return std::nullopt;
-    const std::size_t last = rows.size() - 1;
-    std::size_t i = 0;
-    while (i < last) {
-        const std::uint8_t parity = rows[i].Parity;
-        const std::size_t first = i;
+    // Every group counts, a lone row at the very end of the list too: the
+    // delete relies on this warning for every group it may empty.
+    for (const RowGroup& group : GroupsOf(rows)) {
         bool allChecked = true;
-        while (i <= last && rows[i].Parity == parity) {
-            allChecked = allChecked && rows[i].Checked;
-            ++i;
-        }
+        for (std::size_t i = group.Begin; i < group.End && allChecked; ++i)
+            allChecked = rows[i].Checked;
         if (allChecked)
-            return first;
+            return group.Begin;
     }
     return std::nullopt;
 }

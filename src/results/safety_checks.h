@@ -60,8 +60,8 @@ public:
     virtual void ProcessMessages() {}
 };
 
-// The first row of the first group whose rows are all checked. A checked
-// single row at the very end of the list is not looked at.
+// The first row of the first group whose rows are all checked, a group of
+// one row included.
 std::optional<std::size_t> FindFullyCheckedGroup(const std::vector<ResultRow>& rows);
 
 // Same, and brings the group into view and focuses its first row.

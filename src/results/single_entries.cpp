@@ -1,5 +1,7 @@
 #include "results/single_entries.h"
 
+#include "results/groups.h"
+
 namespace qx {
 
 void RemoveRowsKeepingGroups(ResultList& list, const std::vector<bool>& remove, FileOpsUi& ui)
@@ -11,14 +13,14 @@ void RemoveRowsKeepingGroups(ResultList& list, const std::vector<bool>& remove, 
     std::size_t group = 0;          // group number of the row looked at
     std::size_t lastKeptGroup = 0;  // group number of the last row kept
     std::uint8_t parity = 0;        // parity given to that group
-    std::uint8_t previous = 0;      // parity the row before had on entry
+    ResultRow previous;             // group number and parity of the row before, on entry
     for (std::size_t i = 0; i < rows.size(); ++i) {
         // Rows before this one may have been given a new parity already:
         // group boundaries come from the parities as they were.
-        const std::uint8_t original = rows[i].Parity;
-        if (i > 0 && original != previous)
+        if (i > 0 && !SameGroup(rows[i], previous))
             ++group;
-        previous = original;
+        previous.GroupId = rows[i].GroupId;
+        previous.Parity = rows[i].Parity;
         if (remove[i]) {
             doomed.push_back(i);
             continue;
@@ -49,15 +51,11 @@ void RemoveSingleEntries(ResultList& list, FileOpsUi& ui)
     const std::vector<ResultRow>& rows = list.Rows();
     std::vector<bool> single(rows.size(), false);
     bool any = false;
-    for (std::size_t start = 0; start < rows.size();) {
-        std::size_t end = start + 1;
-        while (end < rows.size() && rows[end].Parity == rows[start].Parity)
-            ++end;
-        if (end - start == 1) {
-            single[start] = true;
+    for (const RowGroup& group : GroupsOf(rows)) {
+        if (group.Size() == 1) {
+            single[group.Begin] = true;
             any = true;
         }
-        start = end;
     }
     if (!any)
         return;

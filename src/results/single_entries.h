@@ -16,7 +16,7 @@ inline constexpr std::string_view kMsgRemoveSingles =
 
 // Removes the rows marked in `remove` (one mark per row) and gives the
 // groups that remain alternating parities again, the first remaining group
-// keeping its own. Groups are the runs of equal parity before the removal,
+// keeping its own. Groups are those of the list before the removal,
 // so two groups that end up next to each other stay two groups. Check marks
 // are kept.
 void RemoveRowsKeepingGroups(ResultList& list, const std::vector<bool>& remove, FileOpsUi& ui);

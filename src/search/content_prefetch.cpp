@@ -34,6 +34,7 @@ ContentPrefetcher::ContentPrefetcher(const FileVector& files, RunLayout runs, in
       whileWaiting_(std::move(whileWaiting)),
       states_(new std::atomic<std::uint8_t>[2 * files.size()]()),
       values_(new std::uint32_t[2 * files.size()]()),
+      digests_(new ContentDigest[files.size()]()),
       pieces_((files.size() + kPieceFiles - 1) / kPieceFiles)
 {
     for (std::size_t k = 0; k < files_.size(); ++k) {
@@ -93,6 +94,12 @@ void ContentPrefetcher::Publish(Slot slot, bool ok, std::uint32_t value)
     slot.State.store(ok ? kReadyOk : kReadyFailed, std::memory_order_release);
 }
 
+void ContentPrefetcher::PublishCrc(std::size_t k, bool ok, std::uint32_t crc, const ContentDigest& digest)
+{
+    digests_[k] = digest;  // ordered before the state by Publish's release
+    Publish(CrcSlot(k), ok, crc);
+}
+
 void ContentPrefetcher::Work()
 {
     FolderCache folders;
@@ -132,7 +139,7 @@ void ContentPrefetcher::ReadSamples(std::size_t begin, std::size_t end, FolderCa
         Publish(SampleSlot(k), f.SampleOk, f.Sample);
         if (wantCrc) {
             if (f.CrcTried)
-                Publish(CrcSlot(k), f.CrcOk, f.Crc);
+                PublishCrc(k, f.CrcOk, f.Crc, f.Digest);
             else  // grew too large to be read whole: whoever needs it reads it
                 CrcSlot(k).State.store(kFree, std::memory_order_release);
         }
@@ -200,9 +207,10 @@ void ContentPrefetcher::ReadChecksums(FolderCache& folders)
         if (!Claim(CrcSlot(k), kFree))
             continue;  // the caller got there first
         std::uint32_t crc = 0;
+        ContentDigest digest;
         // Stopped only once the comparison is over, when nobody takes the result.
-        const bool ok = FileCRC32(ContentRefOf(files_[k], folders), crc, &stop_);
-        Publish(CrcSlot(k), ok, crc);
+        const bool ok = FileCRC32(ContentRefOf(files_[k], folders), crc, &stop_, &digest);
+        PublishCrc(k, ok, crc, digest);
         Notify();
     }
 }
@@ -260,15 +268,16 @@ bool ContentPrefetcher::Sample(std::size_t k, std::uint32_t& sample)
     return FileSample(ContentRefOf(files_[k], callerFolders_), sample);
 }
 
-bool ContentPrefetcher::Crc(std::size_t k, std::uint32_t& crc)
+bool ContentPrefetcher::Crc(std::size_t k, std::uint32_t& crc, ContentDigest& digest)
 {
     bool ok = false;
     std::uint32_t value = 0;
     if (Take(CrcSlot(k), ok, value)) {
         crc = value;
+        digest = digests_[k];  // Take's acquire made it visible
         return ok && !AbortFlag.load(std::memory_order_relaxed);
     }
-    return FileCRC32(ContentRefOf(files_[k], callerFolders_), crc);
+    return FileCRC32(ContentRefOf(files_[k], callerFolders_), crc, nullptr, &digest);
 }
 
 }  // namespace qx

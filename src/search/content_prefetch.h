@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/content_file.h"
+#include "search/content_digest.h"
 #include "search/file_table.h"
 
 namespace qx {
@@ -59,7 +60,7 @@ public:
     ContentPrefetcher& operator=(const ContentPrefetcher&) = delete;
 
     bool Sample(std::size_t k, std::uint32_t& sample);
-    bool Crc(std::size_t k, std::uint32_t& crc);
+    bool Crc(std::size_t k, std::uint32_t& crc, ContentDigest& digest);
 
 private:
     // The state of one value of one file. kQueued: step 1 will read it;
@@ -70,7 +71,8 @@ private:
         std::atomic<std::uint8_t>& State;
         std::uint32_t& Value;
     };
-    // Two values per file, the sample and then the checksum: 10 bytes a file.
+    // Two values per file, the sample and then the checksum (with its
+    // digest beside it): 26 bytes a file.
     Slot SampleSlot(std::size_t k) { return {states_[2 * k], values_[2 * k]}; }
     Slot CrcSlot(std::size_t k) { return {states_[2 * k + 1], values_[2 * k + 1]}; }
     bool SampleReadOk(std::size_t k) const
@@ -89,6 +91,8 @@ private:
     void Notify();
     static bool Claim(Slot slot, std::uint8_t from);
     static void Publish(Slot slot, bool ok, std::uint32_t value);
+    // Publishes a checksum with its digest.
+    void PublishCrc(std::size_t k, bool ok, std::uint32_t crc, const ContentDigest& digest);
     bool Take(Slot slot, bool& ok, std::uint32_t& value);
 
     const FileVector& files_;
@@ -96,6 +100,7 @@ private:
     std::function<void()> whileWaiting_;
     std::unique_ptr<std::atomic<std::uint8_t>[]> states_;
     std::unique_ptr<std::uint32_t[]> values_;
+    std::unique_ptr<ContentDigest[]> digests_;  // with each checksum
 
     // Step 1: the table in pieces, of which the files queued are read.
     std::size_t pieces_ = 0;

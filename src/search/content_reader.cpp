@@ -6,7 +6,7 @@ namespace qx {
 
 ContentFileRef ContentRefOf(const TFileInfos& file, FolderCache& folders)
 {
-    return folders.File(file.Path(), file.Name, kMaxContentPath);
+    return folders.File(file.Path(), file.Name);
 }
 
 bool FileContentReader::Sample(const TFileInfos& file, std::uint32_t& sample)
@@ -14,9 +14,9 @@ bool FileContentReader::Sample(const TFileInfos& file, std::uint32_t& sample)
     return FileSample(ContentRefOf(file, folders_), sample);
 }
 
-bool FileContentReader::Crc(const TFileInfos& file, std::uint32_t& crc)
+bool FileContentReader::Crc(const TFileInfos& file, std::uint32_t& crc, ContentDigest& digest)
 {
-    return FileCRC32(ContentRefOf(file, folders_), crc);
+    return FileCRC32(ContentRefOf(file, folders_), crc, nullptr, &digest);
 }
 
 }  // namespace qx

@@ -8,13 +8,13 @@
 namespace qx {
 
 // The file by its name in its folder when `folders` holds the folder open,
-// else by its full path. A full path too long to be read opens nothing.
+// else by its full path.
 ContentFileRef ContentRefOf(const TFileInfos& file, FolderCache& folders);
 
 class FileContentReader final : public ContentReader {
 public:
     bool Sample(const TFileInfos& file, std::uint32_t& sample) override;
-    bool Crc(const TFileInfos& file, std::uint32_t& crc) override;
+    bool Crc(const TFileInfos& file, std::uint32_t& crc, ContentDigest& digest) override;
 
 private:
     FolderCache folders_;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <optional>
 
 #include "search/abort_flag.h"
 
@@ -20,7 +21,7 @@ constexpr std::size_t kReadPiece = 256u * 1024u;
 
 ContentFileRef WholePath(const std::string& path)
 {
-    return ContentFileRef{kCurrentFolder, path.c_str(), path.size()};
+    return ContentFileRef{kCurrentFolder, path.c_str()};
 }
 
 // One reusable piece buffer per thread: allocating and faulting in fresh
@@ -42,9 +43,10 @@ void CRC32Update(std::uint32_t& crc, const void* data, std::size_t length)
 
 namespace {
 
-bool ChecksumFile(const ContentFileRef& ref, std::uint32_t& crc, CrcReadStats* stats, const std::atomic<bool>* stop)
+bool ChecksumFile(const ContentFileRef& ref, std::uint32_t& crc, CrcReadStats* stats, const std::atomic<bool>* stop,
+                  ContentDigest* digest)
 {
-    const ContentFile file(ref, kMaxContentPath);
+    const ContentFile file(ref);
     if (!file.IsOpen())
         return false;
     file.ExpectSequentialReads();
@@ -55,6 +57,9 @@ bool ChecksumFile(const ContentFileRef& ref, std::uint32_t& crc, CrcReadStats* s
     if (stats)
         stats->BufferSize = static_cast<std::size_t>(std::min(size, block));
     unsigned char* piece = PieceBuffer();
+    std::optional<DigestBuilder> digester;
+    if (digest)
+        digester.emplace(DigestSeed.load(std::memory_order_relaxed));
     bool readOk = true;
     std::int64_t remaining = size;
     std::int64_t offset = 0;
@@ -63,8 +68,11 @@ bool ChecksumFile(const ContentFileRef& ref, std::uint32_t& crc, CrcReadStats* s
         for (std::size_t done = 0; done < blockLength && readOk;) {
             const std::size_t n = std::min(kReadPiece, blockLength - done);
             readOk = file.ReadExactly(piece, n, offset);
-            if (readOk)
+            if (readOk) {
                 CRC32Update(crc, piece, n);
+                if (digester)
+                    digester->Update(piece, n);
+            }
             done += n;
             offset += static_cast<std::int64_t>(n);
         }
@@ -76,24 +84,26 @@ bool ChecksumFile(const ContentFileRef& ref, std::uint32_t& crc, CrcReadStats* s
     } while (remaining > 0 && readOk && !AbortFlag.load(std::memory_order_relaxed) &&
              !(stop && stop->load(std::memory_order_relaxed)));
     crc = ~crc;
+    if (digester)
+        *digest = digester->Final();
     return readOk && !AbortFlag.load(std::memory_order_relaxed) && !(stop && stop->load(std::memory_order_relaxed));
 }
 
 }  // namespace
 
-bool FileCRC32(const ContentFileRef& file, std::uint32_t& crc, const std::atomic<bool>* stop)
+bool FileCRC32(const ContentFileRef& file, std::uint32_t& crc, const std::atomic<bool>* stop, ContentDigest* digest)
 {
-    return ChecksumFile(file, crc, nullptr, stop);
+    return ChecksumFile(file, crc, nullptr, stop, digest);
 }
 
 bool FileCRC32(const std::string& path, std::uint32_t& crc, CrcReadStats* stats)
 {
-    return ChecksumFile(WholePath(path), crc, stats, nullptr);
+    return ChecksumFile(WholePath(path), crc, stats, nullptr, nullptr);
 }
 
 bool FileCRC32(const std::string& path, std::uint32_t& crc, const std::atomic<bool>& stop)
 {
-    return ChecksumFile(WholePath(path), crc, nullptr, &stop);
+    return ChecksumFile(WholePath(path), crc, nullptr, &stop, nullptr);
 }
 
 namespace {
@@ -114,6 +124,7 @@ Fingerprints WholeFileFingerprints(const unsigned char* buffer, std::size_t got,
     std::uint32_t crc = 0xFFFFFFFFu;
     CRC32Update(crc, buffer, got);
     result.Crc = ~crc;
+    result.Digest = DigestOf(buffer, got, DigestSeed.load(std::memory_order_relaxed));
     result.CrcOk = got == static_cast<std::size_t>(size) && !AbortFlag.load(std::memory_order_relaxed);
     return result;
 }
@@ -140,7 +151,7 @@ Fingerprints FileFingerprints(const ContentFileRef& ref, std::size_t wholeLimit,
 {
     if (expectedSize > 0 && expectedSize < static_cast<std::int64_t>(kReadPiece) &&
         expectedSize <= static_cast<std::int64_t>(wholeLimit)) {
-        ContentFile file(ref, kMaxContentPath, ContentFile::Unchecked);
+        ContentFile file(ref, ContentFile::Unchecked);
         if (!file.IsOpen())
             return {};
         // Asking for one byte more than expected: exactly the expected
@@ -153,7 +164,7 @@ Fingerprints FileFingerprints(const ContentFileRef& ref, std::size_t wholeLimit,
             return {};
         return OpenFileFingerprints(file, wholeLimit);
     }
-    const ContentFile file(ref, kMaxContentPath);
+    const ContentFile file(ref);
     if (!file.IsOpen())
         return {};
     return OpenFileFingerprints(file, wholeLimit);
@@ -166,7 +177,7 @@ Fingerprints FileFingerprints(const std::string& path, std::size_t wholeLimit)
 
 bool FileSample(const ContentFileRef& ref, std::uint32_t& sample)
 {
-    const ContentFile file(ref, kMaxContentPath);
+    const ContentFile file(ref);
     if (!file.IsOpen())
         return false;
     sample = 0;

@@ -8,11 +8,10 @@
 #include <string>
 
 #include "platform/content_file.h"
+#include "search/content_digest.h"
 
 namespace qx {
 
-// Paths of this many bytes or more are refused without being opened.
-inline constexpr std::size_t kMaxContentPath = 260;
 // The checksum reads a file in blocks of this size and tests AbortFlag after each.
 inline constexpr std::size_t kCrcBlockSize = 32u * 1024u * 1024u;
 // Files shorter than this all have the sample 0.
@@ -29,13 +28,15 @@ struct CrcReadStats {
     std::size_t LastBlockSize = 0;
 };
 
-// CRC-32 (standard, as zlib) of the whole file. False when the path is too
-// long, the file cannot be opened or is not a regular file, a read fails or
-// comes up short, or AbortFlag is raised (tested after every block).
+// CRC-32 (standard, as zlib) of the whole file. False when the file cannot
+// be opened or is not a regular file, a read fails or comes up short, or
+// AbortFlag is raised (tested after every block).
 bool FileCRC32(const std::string& path, std::uint32_t& crc, CrcReadStats* stats = nullptr);
 // The same for a file named inside an open folder; also gives up after a
-// block when `stop` (if given) is raised.
-bool FileCRC32(const ContentFileRef& file, std::uint32_t& crc, const std::atomic<bool>* stop = nullptr);
+// block when `stop` (if given) is raised. With `digest`, the content digest
+// (seeded with DigestSeed) comes from the same read.
+bool FileCRC32(const ContentFileRef& file, std::uint32_t& crc, const std::atomic<bool>* stop = nullptr,
+               ContentDigest* digest = nullptr);
 // The same, also giving up after a block when `stop` is raised (a read-ahead
 // whose result nobody will ask for any more).
 bool FileCRC32(const std::string& path, std::uint32_t& crc, const std::atomic<bool>& stop);
@@ -56,6 +57,7 @@ struct Fingerprints {
     bool CrcTried = false;  // the file was small enough to be read whole
     bool CrcOk = false;
     std::uint32_t Crc = 0;
+    ContentDigest Digest;  // with the checksum, seeded with DigestSeed
     std::int64_t Size = -1;  // as the open file reported it; -1 when it could not be opened
 };
 Fingerprints FileFingerprints(const std::string& path, std::size_t wholeLimit);

@@ -55,8 +55,8 @@ std::string CrcText(std::uint32_t crc)
 //   3. the reference's sample chain: each member either retries the
 //      reference's checksum or has its own read;
 //   4. once the reference's checksum is known and the sample chain reaches
-//      members whose checksum is known, the reference's (sample, checksum)
-//      chain: each one matches.
+//      members whose checksum is known, the reference's (sample, checksum,
+//      digest) chain: each one matches.
 // This relies on the order of the members after the reference when a pass
 // starts: those with an unknown sample come before all whose sample is
 // known (a pass that reads samples reads every one after its first success),
@@ -98,6 +98,10 @@ public:
         if (count < 2)
             return;
         BuildKeyOrder();
+        if (options_.Criteria & ccCRC) {
+            DigestSeed.store(NewDigestSeed(), std::memory_order_relaxed);
+            digests_.resize(count);
+        }
         if (!reader_ && (options_.Criteria & ccCRC))
             prefetcher_ = StartPrefetch();
         const int maximum = static_cast<int>(count - 1);
@@ -298,9 +302,9 @@ private:
         return reader_ ? reader_->Sample(files_[k], sample) : prefetcher_->Sample(k, sample);
     }
 
-    bool ReadCrc(std::size_t k, std::uint32_t& crc)
+    bool ReadCrc(std::size_t k, std::uint32_t& crc, ContentDigest& digest)
     {
-        return reader_ ? reader_->Crc(files_[k], crc) : prefetcher_->Crc(k, crc);
+        return reader_ ? reader_->Crc(files_[k], crc, digest) : prefetcher_->Crc(k, crc, digest);
     }
 
     const TFileInfos& At(Index p) const { return files_[order_[p]]; }
@@ -458,7 +462,11 @@ private:
     void CrcBecameKnown(std::size_t k)
     {
         const Index p = positionOf_[k];
-        AddToChain(byCrc_, {runEnd_[p], files_[k].Sample, files_[k].CRC}, nextByCrc_, p, touchedCrcs_);
+        const ContentDigest& d = digests_[k];
+        AddToChain(byCrc_,
+                   {runEnd_[p], files_[k].Sample, files_[k].CRC, static_cast<Index>(d.Low),
+                    static_cast<Index>(d.Low >> 32), static_cast<Index>(d.High), static_cast<Index>(d.High >> 32)},
+                   nextByCrc_, p, touchedCrcs_);
     }
 
     void Candidate(std::size_t i, std::size_t j, bool keysKnownEqual)
@@ -470,6 +478,7 @@ private:
         if ((options_.Criteria & ccCRC) && !ContentEqual(i, j))
             return;
         if (!groupStarted_) {
+            ++groupId_;
             EmitEntry(i);
             groupStarted_ = true;
         }
@@ -488,7 +497,9 @@ private:
             return false;
         if (!(files_[j].State & fiCRCKnown) && !EnsureCRC(j))
             return false;
-        return files_[i].CRC == files_[j].CRC;
+        // Equal CRC-32 values alone prove nothing: the checksum is linear,
+        // so different files can be made to share it.
+        return files_[i].CRC == files_[j].CRC && digests_[i] == digests_[j];
     }
 
     void ShowContentStatus(const TFileInfos& file)
@@ -513,7 +524,7 @@ private:
     {
         TFileInfos& file = files_[k];
         ShowContentStatus(file);
-        const bool ok = ReadCrc(k, file.CRC);
+        const bool ok = ReadCrc(k, file.CRC, digests_[k]);
         AddState(k, ok ? fiCRCKnown : fiListed);
         if (ok)
             CrcBecameKnown(k);
@@ -532,6 +543,7 @@ private:
         if (options_.ShowCrc)
             row.CrcText = CrcText(file.CRC);
         row.Parity = toggle_ ? 0 : 1;
+        row.GroupId = groupId_;
         row.Checked = false;
         row.Dev = file.Dev();
         row.Ino = file.Ino;
@@ -549,6 +561,7 @@ private:
     std::unique_ptr<ContentPrefetcher> prefetcher_;
 
     bool toggle_ = false;
+    std::uint32_t groupId_ = 0;            // of the latest group, from 1
     bool groupStarted_ = false;
     Index reference_ = 0;                  // position of the pass's reference
     std::vector<std::string> lowerNames_;  // only with the name criterion
@@ -561,9 +574,10 @@ private:
     std::vector<Index> nextBySample_;
     std::vector<Index> nextByCrc_;
     ChainTable<2> bySample_;  // (run, sample)
-    ChainTable<3> byCrc_;     // (run, sample, checksum)
+    ChainTable<7> byCrc_;     // (run, sample, checksum, digest)
     std::vector<ChainTable<2>::Key> touchedSamples_;  // chains that got a first member this pass
-    std::vector<ChainTable<3>::Key> touchedCrcs_;
+    std::vector<ChainTable<7>::Key> touchedCrcs_;
+    std::vector<ContentDigest> digests_;  // table index -> digest, while its CRC is known
 };
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "search/content_digest.h"
 #include "search/file_table.h"
 #include "search/search_host.h"
 
@@ -21,7 +22,8 @@ class ContentReader {
 public:
     virtual ~ContentReader() = default;
     virtual bool Sample(const TFileInfos& file, std::uint32_t& sample) = 0;
-    virtual bool Crc(const TFileInfos& file, std::uint32_t& crc) = 0;
+    // The checksum and, from the same read, the content digest.
+    virtual bool Crc(const TFileInfos& file, std::uint32_t& crc, ContentDigest& digest) = 0;
 };
 
 struct MatchOptions {
@@ -38,6 +40,8 @@ struct MatchOptions {
 // the ones whose sample and checksum can still make a difference, which
 // gives the same groups, rows, reads and host calls, in the same order, as
 // comparing every pair, at a cost that grows with the number of files.
+// With the content criterion, two files match only when their checksums and
+// their content digests (drawn with a new seed for every run) agree.
 void FindDuplicates(FileTable& table, const MatchOptions& options, SearchHost& host,
                     ContentReader* reader = nullptr);
 

@@ -94,69 +94,6 @@ private:
     std::size_t count_ = 0;
 };
 
-// The names of hard-linked files collected so far: the file, the folder that
-// holds the name, and the name itself, read back from the table by index so
-// that no name is copied.
-class LinkNameSet {
-public:
-    LinkNameSet() : slots_(1024) {}
-
-    // False when this name of `file` in `folder` was already collected;
-    // otherwise records it as the table entry `index`.
-    bool Insert(const FileId& file, const FileId& folder, const std::string& name, std::size_t index,
-                const FileVector& files)
-    {
-        if (file.Ino == 0)
-            return true;  // no usable identity: nothing to compare
-        if ((count_ + 1) * 2 > slots_.size())
-            Grow();
-        const Slot slot{file, folder, std::hash<std::string>()(name), index};
-        const std::size_t mask = slots_.size() - 1;
-        for (std::size_t i = SlotHash(slot) & mask;; i = (i + 1) & mask) {
-            Slot& s = slots_[i];
-            if (s.File.Ino == 0) {
-                s = slot;
-                ++count_;
-                return true;
-            }
-            if (s.File == file && s.Folder == folder && s.NameHash == slot.NameHash &&
-                files[s.Index].Name == name)
-                return false;
-        }
-    }
-
-private:
-    struct Slot {
-        FileId File{0, 0};
-        FileId Folder{0, 0};
-        std::size_t NameHash = 0;
-        std::size_t Index = 0;
-    };
-
-    static std::size_t SlotHash(const Slot& s)
-    {
-        return FileIdHash()(s.File) ^ (FileIdHash()(s.Folder) * 31) ^ s.NameHash;
-    }
-
-    void Grow()
-    {
-        std::vector<Slot> bigger(slots_.size() * 2);
-        const std::size_t mask = bigger.size() - 1;
-        for (const Slot& s : slots_) {
-            if (s.File.Ino == 0)
-                continue;
-            std::size_t i = SlotHash(s) & mask;
-            while (bigger[i].File.Ino != 0)
-                i = (i + 1) & mask;
-            bigger[i] = s;
-        }
-        slots_.swap(bigger);
-    }
-
-    std::vector<Slot> slots_;
-    std::size_t count_ = 0;
-};
-
 // L = value x 1024^unit, saturated: a value beyond any file size filters the
 // same as the largest representable one.
 std::int64_t SizeLimitBytes(std::int64_t value, int unit)
@@ -256,17 +193,13 @@ private:
 
     // The same file reached under a second path (a bind mount, a folder
     // given twice through a link) would look like its own duplicate, and
-    // deleting that "copy" would delete the only one. A file with one link
-    // has one name, so its identity alone tells. A hard-linked file has
-    // several true names, each collected; only the same name in the same
-    // folder reached again is the same entry.
-    bool AlreadyCollected(const DirEntry& e, const Level& folder)
+    // deleting that "copy" would delete the only one. The names of a
+    // hard-linked file are one file too: deleting one of them frees
+    // nothing. So a file is collected once, under the first name the walk
+    // meets; its other names take no part.
+    bool AlreadyCollected(const DirEntry& e)
     {
-        const FileId id{e.Dev, e.Ino};
-        if (e.Links <= 1)
-            return !seenFiles_.Insert(id);
-        return !seenLinkNames_.Insert(id, FileId{folder.Dev, folder.Ino}, e.Name, table_.Files.size(),
-                                      table_.Files);
+        return !seenFiles_.Insert(FileId{e.Dev, e.Ino});
     }
 
     // Reopens level k step by step from the nearest open level above it,
@@ -403,7 +336,7 @@ private:
                 continue;
             if (include_ && !include_->MatchesAny(e.Name))
                 continue;
-            if (AlreadyCollected(e, levels_.back()))
+            if (AlreadyCollected(e))
                 continue;
             Append(e, RecordFor(records, folder, e.Dev));
         }
@@ -445,7 +378,6 @@ private:
     std::optional<TMaskList> include_;
     std::optional<TMaskList> exclude_;
     FileIdSet seenFiles_;
-    LinkNameSet seenLinkNames_;
     const std::string* topFolder_ = nullptr;
     std::vector<Level> levels_;  // the top folder first, the folder being walked last
     WalkPosition at_;            // of the folder being walked

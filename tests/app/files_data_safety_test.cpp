@@ -91,11 +91,15 @@ protected:
         form.ButtonDelete->click();
     }
 
+    // A box with this text, or with this text followed by the files it is
+    // about (the failure summaries name them).
     bool Saw(std::string_view text) const
     {
-        for (const RecordedBox& b : boxer.boxes)
-            if (b.Text.toStdString() == text)
+        for (const RecordedBox& b : boxer.boxes) {
+            const std::string shown = b.Text.toStdString();
+            if (shown == text || shown.rfind(std::string(text) + "\r\n", 0) == 0)
                 return true;
+        }
         return false;
     }
 
@@ -261,39 +265,38 @@ INSTANTIATE_TEST_SUITE_P(Cases, FilesChangedAfterSearchTest,
                                             ::testing::Bool()),
                          ChangeCaseName);
 
-// Two names of one file (a hard link) are both listed; deleting or moving
-// the checked name leaves the file under the other.
+// Two names of one file (a hard link) are one file: the search lists it
+// once, so it is never a duplicate of itself and deleting one name (which
+// would free nothing) is never offered.
 class FilesHardLinkTest : public FilesDataSafetyTest, public ::testing::WithParamInterface<bool> {};
 
-TEST_P(FilesHardLinkTest, TheUncheckedNameKeepsTheFile)
+TEST_P(FilesHardLinkTest, TheNamesOfOneFileAreNeverItsDuplicates)
 {
-    const bool move = GetParam();
+    const bool withCopy = GetParam();
     const std::string first = tree.File("one/a.txt", "the only content");
     const std::string second = tree.Dir("two") + "a.txt";
     ASSERT_EQ(::link(first.c_str(), second.c_str()), 0);
+    const std::string copy = withCopy ? tree.File("three/a.txt", "the only content") : std::string();
     AddFolder(tree.Root());
     form.ButtonRun->click();
-    ASSERT_EQ(form.ResultRowCount(), 2);
-    form.ListView1->RunMarking(MarkingCommand::CheckLast);
-    const std::string gone = form.ResultRows()[1].FullPath();
-    const std::string stays = form.ResultRows()[0].FullPath();
-    const std::string destination = tree.Root() + "backup";
-    if (move)
-        Move(destination, {IDYES, IDNO});
-    else
-        Delete({IDYES, IDNO});
-
-    EXPECT_FALSE(Exists(gone));
-    EXPECT_EQ(Content(stays), "the only content");
-    if (move) {
-        EXPECT_EQ(Content(MovedTo(destination, gone)), "the only content");
+    if (!withCopy) {
+        EXPECT_EQ(form.ResultRowCount(), 0);
+        return;
     }
-    ASSERT_EQ(form.ResultRowCount(), 1);
-    EXPECT_EQ(form.ResultRows()[0].FullPath(), stays);
+    // The file under its first name, and the true copy.
+    ASSERT_EQ(form.ResultRowCount(), 2);
+    EXPECT_EQ(form.ResultRows()[0].FullPath(), first);
+    EXPECT_EQ(form.ResultRows()[1].FullPath(), copy);
+    form.ListView1->RunMarking(MarkingCommand::CheckLast);
+    Delete({IDYES, IDNO});
+    EXPECT_FALSE(Exists(copy));
+    EXPECT_EQ(Content(first), "the only content");
+    EXPECT_EQ(Content(second), "the only content");
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, FilesHardLinkTest, ::testing::Bool(),
-                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Move" : "Delete"; });
+INSTANTIATE_TEST_SUITE_P(Cases, FilesHardLinkTest, ::testing::Bool(), [](const ::testing::TestParamInfo<bool>& info) {
+    return info.param ? "WithACopy" : "Alone";
+});
 
 // Changes other programs make between the search and the button press (or,
 // for the swapped parent, during the run itself). Whatever they are, every
@@ -332,6 +335,12 @@ public:
     {
         Once();
         return RealFileOps::DeleteListed(path, listed);
+    }
+    int DeleteDuplicate(const std::string& path, const FileIdentity& listed, const std::string& keptPath,
+                        const FileIdentity& keptListed) override
+    {
+        Once();
+        return RealFileOps::DeleteDuplicate(path, listed, keptPath, keptListed);
     }
     int MoveListed(const std::string& from, const FileIdentity& listed, const std::string& destination,
                    const std::string& relative) override

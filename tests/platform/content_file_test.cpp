@@ -57,22 +57,18 @@ TEST(FolderCache, AFolderIsOpenedForItsSecondFileOnly)
     const int before = OpenDescriptors();
 
     // The first file of a folder goes by its full path; nothing stays open.
-    ContentFileRef ref = cache.File(a, one, 260);
+    ContentFileRef ref = cache.File(a, one);
     EXPECT_EQ(ref.Folder, kCurrentFolder);
     EXPECT_EQ(std::string(ref.Name), a + "1");
-    EXPECT_EQ(ref.PathLength, a.size() + 1);
-    EXPECT_TRUE(ContentFile(ref, 260).IsOpen());
+    EXPECT_TRUE(ContentFile(ref).IsOpen());
     EXPECT_EQ(OpenDescriptors(), before);
     // The next one of the same folder by name in the folder, now open.
-    ref = cache.File(a, two, 260);
+    ref = cache.File(a, two);
     EXPECT_GE(ref.Folder, 0);
     EXPECT_EQ(std::string(ref.Name), "2");
-    EXPECT_TRUE(ContentFile(ref, 260).IsOpen());
+    EXPECT_TRUE(ContentFile(ref).IsOpen());
     EXPECT_EQ(OpenDescriptors(), before + 1);
-    // Too long a full path: a reference that opens nothing, whatever the folder.
-    ref = cache.File(a, two, a.size() + 1);
-    EXPECT_FALSE(ContentFile(ref, a.size() + 1).IsOpen());
-    ref = cache.File(b, one, 260);
+    ref = cache.File(b, one);
     EXPECT_EQ(ref.Folder, kCurrentFolder);
     EXPECT_EQ(std::string(ref.Name), b + "1");
 }
@@ -98,23 +94,21 @@ TEST(ContentFile, OpensRegularFilesByNameOnly)
     FolderCache cache;
     const int fd = cache.Open(folder);
 
-    struct Case { const char* name; std::size_t pathLength; std::size_t maxPath; bool opens; };
+    struct Case { const char* name; bool opens; };
     const Case cases[] = {
-        {"data", 10, 260, true},
-        {"data", 259, 260, true},
-        {"data", 260, 260, false},  // refused by the length of its path alone
-        {"link", 10, 260, false},   // a link is not followed
-        {"fifo", 10, 260, false},   // neither blocks nor is read
-        {"sub", 10, 260, false},
-        {"missing", 10, 260, false},
+        {"data", true},
+        {"link", false},   // a link is not followed
+        {"fifo", false},   // neither blocks nor is read
+        {"sub", false},
+        {"missing", false},
     };
     for (const Case& c : cases) {
-        const ContentFile file(ContentFileRef{fd, c.name, c.pathLength}, c.maxPath);
-        EXPECT_EQ(file.IsOpen(), c.opens) << c.name << " " << c.pathLength;
+        const ContentFile file(ContentFileRef{fd, c.name});
+        EXPECT_EQ(file.IsOpen(), c.opens) << c.name;
     }
-    EXPECT_FALSE(ContentFile(ContentFileRef{-1, "data", 10}, 260).IsOpen());
+    EXPECT_FALSE(ContentFile(ContentFileRef{-1, "data"}).IsOpen());
     const std::string whole = folder + "data";
-    EXPECT_TRUE(ContentFile(ContentFileRef{kCurrentFolder, whole.c_str(), whole.size()}, 260).IsOpen());
+    EXPECT_TRUE(ContentFile(ContentFileRef{kCurrentFolder, whole.c_str()}).IsOpen());
 }
 
 TEST(ContentFile, ShortReadsAtTheEnd)
@@ -123,7 +117,7 @@ TEST(ContentFile, ShortReadsAtTheEnd)
     const std::string folder = tree.Dir("f");
     tree.File("f/data", "0123456789");
     FolderCache cache;
-    const ContentFile file(ContentFileRef{cache.Open(folder), "data", 10}, 260);
+    const ContentFile file(ContentFileRef{cache.Open(folder), "data"});
     ASSERT_TRUE(file.IsOpen());
     EXPECT_EQ(file.Size(), 10);
     char buffer[16] = {};

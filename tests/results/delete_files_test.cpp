@@ -7,6 +7,7 @@
 
 #include "platform/format_text.h"
 #include "results/delete_files.h"
+#include "results/file_failures.h"
 #include "results/single_entries.h"
 #include "search/abort_flag.h"
 #include "safety_fakes.h"
@@ -26,6 +27,15 @@ using test::TempTree;
 std::string ConfirmText(unsigned long long count, unsigned long long kb)
 {
     return FormatText(kFmtDeleteConfirm, count, kb);
+}
+
+// The text of the failure message after the loop; empty when none came.
+std::string FailureBox(const FakeUi& ui)
+{
+    for (const std::string& box : ui.Boxes())
+        if (box.rfind("box2:" + std::string(kMsgSomeNotDeleted), 0) == 0)
+            return box.substr(5);
+    return {};
 }
 
 // Three duplicate pairs on disk, the second copy of each checked.
@@ -130,7 +140,11 @@ TEST(DeleteFiles, FailuresKeepTheirRowsAndWarnOnce)
     EXPECT_EQ(out.Done, 2u);
     EXPECT_EQ(out.Failed, 2u);
     EXPECT_EQ(Picture(rows), "b1 b2* | d1 d2*");  // a1, c1 alone: removed on Yes
-    EXPECT_EQ(ui.Boxes(), (std::vector<std::string>{"box1:" + ConfirmText(4, 4), "box2:" + std::string(kMsgSomeNotDeleted),
+    const std::string failures = FailureMessage(
+        kMsgSomeNotDeleted, {{"/data/b2", EACCES}, {"/data/d2", kChangedSinceListed}});
+    EXPECT_EQ(failures, std::string(kMsgSomeNotDeleted) +
+                            "\r\n\r\n/data/b2: Permission denied\r\n/data/d2: changed or removed after the search");
+    EXPECT_EQ(ui.Boxes(), (std::vector<std::string>{"box1:" + ConfirmText(4, 4), "box2:" + failures,
                                                     "box1:" + std::string(kMsgRemoveSingles)}));
     EXPECT_EQ(ui.percents.back(), "100%");
 }
@@ -172,7 +186,11 @@ TEST(DeleteFiles, AKeptCopyMustStillBeThere)
         EXPECT_EQ(deleted, c.deleted) << c.name;
         EXPECT_EQ(Picture(rows), c.picture) << c.name;
         EXPECT_EQ(out.Done, c.deleted.size()) << c.name;
-        EXPECT_EQ(ui.Saw("box2:" + std::string(kMsgSomeNotDeleted)), out.Failed > 0) << c.name;
+        EXPECT_EQ(!FailureBox(ui).empty(), out.Failed > 0) << c.name;
+        if (out.Failed > 0) {
+            EXPECT_NE(FailureBox(ui).find(kMsgKeptCopyLine), std::string::npos) << c.name;
+            EXPECT_NE(FailureBox(ui).find(": kept copy changed or removed"), std::string::npos) << c.name;
+        }
     }
 }
 
@@ -224,7 +242,8 @@ TEST(DeleteFiles, AFileChangedSinceTheSearchIsLeftAlone)
     EXPECT_TRUE(Exists(disk.files[3]));
     EXPECT_TRUE(Exists(disk.files[5]));
     EXPECT_EQ(Picture(disk.rows), "a.txt | b.txt b.txt* | c.txt c.txt*");
-    EXPECT_EQ(ui.Boxes()[1], "box2:" + std::string(kMsgSomeNotDeleted));
+    EXPECT_EQ(FailureBox(ui), FailureMessage(kMsgSomeNotDeleted, {{disk.files[3], kChangedSinceListed},
+                                                                   {disk.files[5], kChangedSinceListed}}));
 }
 
 TEST(DeleteFiles, ReadOnlyFileIsDeleted)

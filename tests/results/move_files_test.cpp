@@ -8,6 +8,7 @@
 
 #include "platform/format_text.h"
 #include "results/move_files.h"
+#include "results/file_failures.h"
 #include "results/single_entries.h"
 #include "search/abort_flag.h"
 #include "safety_fakes.h"
@@ -92,7 +93,8 @@ TEST(MoveFiles, NeverReplacesAnExistingFile)
     EXPECT_EQ(Content(existing), "old");
     EXPECT_EQ(Content(src), "new");
     EXPECT_EQ(Picture(rows), "a.txt a.txt*");
-    EXPECT_EQ(ui.Boxes().back(), "box2:" + std::string(kMsgSomeNotMoved));
+    EXPECT_EQ(ui.Boxes().back(), "box2:" + FailureMessage(kMsgSomeNotMoved, {{src, EEXIST}}));
+    EXPECT_NE(ui.Boxes().back().find(src + ": File exists"), std::string::npos);
 }
 
 TEST(MoveFiles, StopsBeforeTouchingAnything)
@@ -193,8 +195,9 @@ TEST(MoveFiles, NoWriteAccessYesInTheFreeSpaceCheckIsNotAskedAgain)
     ops.failMove["/data/a2"] = EACCES;
     ops.failMove["/data/b2"] = EROFS;
     test::MoveRows(rows, ui, ops, {});
-    EXPECT_EQ(ui.Boxes(), (std::vector<std::string>{"box1:" + ConfirmText(2, 2), "box1:" + std::string(kMsgNoWriteAccess),
-                                                    "box2:" + std::string(kMsgSomeNotMoved)}));
+    EXPECT_EQ(ui.Boxes(), (std::vector<std::string>{
+                              "box1:" + ConfirmText(2, 2), "box1:" + std::string(kMsgNoWriteAccess),
+                              "box2:" + FailureMessage(kMsgSomeNotMoved, {{"/data/a2", EACCES}, {"/data/b2", EROFS}})}));
 }
 
 // The failure table of the move loop: rows a2, b2, c2, d2 checked; the one
@@ -267,6 +270,13 @@ TEST(MoveFiles, FailureCodes)
         EXPECT_EQ(moved, c.moved) << c.name;
         std::vector<std::string> boxes = ui.Boxes();
         boxes.erase(boxes.begin());
+        // The summary names each failed file with its reason after its
+        // own text; here only that it came counts.
+        for (std::string& box : boxes)
+            if (box.rfind(summary, 0) == 0) {
+                EXPECT_NE(box.find("\r\n\r\n/data/"), std::string::npos) << c.name;
+                box = summary;
+            }
         EXPECT_EQ(boxes, c.boxes) << c.name;
         EXPECT_EQ(Picture(rows), c.picture) << c.name;
     }

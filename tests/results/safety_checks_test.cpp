@@ -53,11 +53,11 @@ TEST(SafetyFullyCheckedGroup, Table)
         std::optional<std::size_t> expected;
     } cases[] = {
         {{}, std::nullopt},
-        {{"A"}, std::nullopt},               // one row: nothing to look at
+        {{"A"}, 0},                          // one row, checked: its only copy
         {{"aa", "BBB", "cc"}, 2},            // a fully checked middle group: B1 is row 2
         {{"AA", "bb"}, 0},
         {{"aA", "Bb", "cC"}, std::nullopt},  // every group keeps a copy
-        {{"aA", "bB", "C"}, std::nullopt},   // a checked single row at the very end is not looked at
+        {{"aA", "bB", "C"}, 4},              // a checked single row at the very end counts too
         {{"aA", "B", "cc"}, 2},              // a checked single row elsewhere is
         {{"aA", "bb", "CC", "DD"}, 4},       // the first such group
         {{"aa", "bb", "cC", "DD"}, 6},       // the last group, two rows

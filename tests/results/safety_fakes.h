@@ -115,12 +115,27 @@ public:
         auto it = failCheck.find(path);
         return it == failCheck.end() ? 0 : it->second;
     }
+    std::map<std::string, int> failKept;     // DeleteDuplicate, by kept path
+    std::vector<std::string> keptCopies;     // kept path of every DeleteDuplicate, in order
+    int runsEnded = 0;
+
     int DeleteListed(const std::string& path, const FileIdentity&) override
     {
         calls.push_back("delete " + path);
         auto it = failDelete.find(path);
         return it == failDelete.end() ? 0 : it->second;
     }
+    int DeleteDuplicate(const std::string& path, const FileIdentity& listed, const std::string& keptPath,
+                        const FileIdentity&) override
+    {
+        keptCopies.push_back(keptPath);
+        if (auto it = failCheck.find(keptPath); it != failCheck.end())
+            return kKeptCopyChanged;
+        if (auto it = failKept.find(keptPath); it != failKept.end())
+            return it->second;
+        return DeleteListed(path, listed);
+    }
+    void EndRun() override { ++runsEnded; }
     // Recorded as the real one works: the target folder first, then the
     // file.
     int MoveListed(const std::string& from, const FileIdentity&, const std::string& destination,

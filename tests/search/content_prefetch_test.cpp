@@ -51,11 +51,16 @@ TEST(ContentPrefetcher, AnyNumberOfReadersGivesWhatReadingOnDemandGives)
                 const bool sampleOk = FileSample(path, expected);
                 EXPECT_EQ(prefetcher.Sample(k, got), sampleOk) << readers << " " << path;
                 EXPECT_EQ(got, expected) << readers << " " << path;
-                const bool crcOk = FileCRC32(path, expected);
+                FolderCache folders;
+                ContentDigest expectedDigest, gotDigest;
+                const bool crcOk = FileCRC32(folders.File(table.Files[k].Path(), table.Files[k].Name), expected,
+                                             nullptr, &expectedDigest);
                 got = 0;
-                EXPECT_EQ(prefetcher.Crc(k, got), crcOk) << readers << " " << path;
-                if (crcOk)
+                EXPECT_EQ(prefetcher.Crc(k, got, gotDigest), crcOk) << readers << " " << path;
+                if (crcOk) {
                     EXPECT_EQ(got, expected) << readers << " " << path;
+                    EXPECT_EQ(gotDigest, expectedDigest) << readers << " " << path;
+                }
             }
         }
     }

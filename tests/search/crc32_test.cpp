@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 #include <string>
@@ -77,40 +78,69 @@ TEST(FileCRC32, StandardVectorsAndRefusals)
     EXPECT_FALSE(FileSample(tree.Root() + "link", sample));
 }
 
-TEST(FileCRC32, PathOf260BytesIsNeverOpened)
+TEST(FileCRC32, PathsOfAnyLengthAreRead)
 {
+    // Paths of 259 and 260 bytes, and one far beyond what the system takes
+    // in one call (40 levels of 200-byte names: over 8,000 bytes).
     test::TempTree tree;
-    // Build a real file whose full path is exactly 259 bytes, and a sibling of 260.
-    std::string folder = tree.Dir(std::string(100, 'd') + "/" + std::string(100, 'e'));
+    const std::string folder = tree.Dir(std::string(100, 'd') + "/" + std::string(100, 'e'));
     ASSERT_LT(folder.size(), 250u);
-    const std::size_t nameLength = 259 - folder.size();
-    std::string path259 = tree.File(folder.substr(tree.Root().size()) + std::string(nameLength, 'f'), "123456789");
-    std::string path260 = tree.File(folder.substr(tree.Root().size()) + std::string(nameLength + 1, 'f'), "123456789");
-    ASSERT_EQ(path259.size(), 259u);
-    ASSERT_EQ(path260.size(), 260u);
-
-    std::uint32_t crc = 0, sample = 0;
-    EXPECT_TRUE(FileCRC32(path259, crc));
-    EXPECT_EQ(crc, 0xCBF43926u);
-    EXPECT_TRUE(FileSample(path259, sample));
-    EXPECT_FALSE(FileCRC32(path260, crc));
-    EXPECT_FALSE(FileSample(path260, sample));
-
-    // The same rule for files of the table, read by name inside their folder:
-    // it applies to the text of the full path, not to what is opened.
+    const std::string deep = tree.DeepDir("", std::string(200, 'x'), 40);
+    ASSERT_GT(deep.size(), 8000u);
+    const std::vector<std::pair<std::string, std::string>> files = {
+        {folder, std::string(259 - folder.size(), 'f')},
+        {folder, std::string(260 - folder.size(), 'f')},
+        {deep, "data"},
+    };
     FileContentReader reader;
-    for (std::size_t length : {nameLength, nameLength + 1}) {
+    for (const auto& [dir, name] : files) {
+        const std::string path = tree.FileIn(dir, name, "123456789");
+        std::uint32_t crc = 0, sample = 0;
+        EXPECT_TRUE(FileCRC32(path, crc)) << path.size();
+        EXPECT_EQ(crc, 0xCBF43926u);
+        EXPECT_TRUE(FileSample(path, sample)) << path.size();
+
+        // Files of the table, read by name inside their folder.
         TFileInfos file;
-        const FolderRecord record{folder};
+        const FolderRecord record{dir};
         file.Folder = &record;
-        file.Name = std::string(length, 'f');
-        const bool readable = folder.size() + length < 260;
-        EXPECT_EQ(reader.Sample(file, sample), readable) << length;
-        EXPECT_EQ(reader.Crc(file, crc), readable) << length;
-        if (readable) {
-            EXPECT_EQ(crc, 0xCBF43926u);
-        }
+        file.Name = name;
+        crc = 0;
+        ContentDigest digest;
+        EXPECT_TRUE(reader.Sample(file, sample)) << path.size();
+        EXPECT_TRUE(reader.Crc(file, crc, digest)) << path.size();
+        EXPECT_EQ(crc, 0xCBF43926u);
     }
+}
+
+TEST(ContentDigest, SameInPiecesAndWholeAndFromTheFileRead)
+{
+    std::mt19937 rng(7);
+    std::string data(3 * 1024 * 1024 + 17, '\0');
+    for (char& c : data)
+        c = static_cast<char>(rng());
+    const ContentDigest whole = DigestOf(data.data(), data.size(), 42);
+    DigestBuilder pieces(42);
+    for (std::size_t pos = 0; pos < data.size(); pos += 100000)
+        pieces.Update(data.data() + pos, std::min<std::size_t>(100000, data.size() - pos));
+    EXPECT_EQ(pieces.Final(), whole);
+    EXPECT_NE(DigestOf(data.data(), data.size(), 43), whole);  // the seed counts
+
+    // The file read gives the same digest, for a file read in pieces and
+    // for a small one read whole with its sample.
+    test::TempTree tree;
+    const std::string big = tree.File("big", data);
+    const std::string small = tree.File("small", data.substr(0, 1000));
+    DigestSeed = 42;
+    FolderCache folders;
+    std::uint32_t crc = 0;
+    ContentDigest fromFile;
+    ASSERT_TRUE(FileCRC32(folders.File(tree.Root(), "big"), crc, nullptr, &fromFile));
+    EXPECT_EQ(fromFile, whole);
+    const Fingerprints f = FileFingerprints(small, 1 << 20);
+    ASSERT_TRUE(f.CrcOk);
+    EXPECT_EQ(f.Digest, DigestOf(data.data(), 1000, 42));
+    DigestSeed = 0;
 }
 
 TEST(FileCRC32, BlocksOf32MiB)
@@ -235,19 +265,19 @@ TEST(FileFingerprints, ExpectedSizeChangesNothingButTheWayOfReading)
     };
     auto same = [](const Fingerprints& a, const Fingerprints& b) {
         return a.SampleOk == b.SampleOk && a.Sample == b.Sample && a.CrcTried == b.CrcTried &&
-               a.CrcOk == b.CrcOk && a.Crc == b.Crc && a.Size == b.Size;
+               a.CrcOk == b.CrcOk && a.Crc == b.Crc && a.Digest == b.Digest && a.Size == b.Size;
     };
     for (const Case& c : cases) {
         for (std::size_t limit : {std::size_t{0}, std::size_t{128 * 1024}}) {
             const std::string path = tree.Root() + c.name;
-            const ContentFileRef ref{kCurrentFolder, path.c_str(), path.size()};
+            const ContentFileRef ref{kCurrentFolder, path.c_str()};
             const Fingerprints plain = FileFingerprints(ref, limit);
             EXPECT_TRUE(same(FileFingerprints(ref, limit, c.expected), plain)) << c.name << " " << c.expected;
         }
     }
     // And the values themselves, for the file that kept its size.
     const std::string path = tree.Root() + "same";
-    const Fingerprints f = FileFingerprints(ContentFileRef{kCurrentFolder, path.c_str(), path.size()}, 128 * 1024, 5000);
+    const Fingerprints f = FileFingerprints(ContentFileRef{kCurrentFolder, path.c_str()}, 128 * 1024, 5000);
     std::uint32_t crc = 0xFFFFFFFFu;
     CRC32Update(crc, body.data(), body.size());
     EXPECT_TRUE(f.SampleOk && f.CrcTried && f.CrcOk);

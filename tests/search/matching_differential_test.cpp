@@ -56,6 +56,7 @@ public:
                         pass = ContentEqual(i, j);
                     if (pass) {
                         if (!started) {
+                            ++group_;
                             Emit(i);
                             started = true;
                         }
@@ -81,7 +82,9 @@ private:
         if (o_.DetailedStatus)
             host_.SetStatus(std::string(kStatusCrcPrefix) + "\t" + host_.FitPath(f_[k].FullPath(), PathSlot::Crc));
         host_.ProcessMessages();
-        const bool ok = crc ? reader_.Crc(f_[k], f_[k].CRC) : reader_.Sample(f_[k], f_[k].Sample);
+        if (digests_.size() < f_.size())
+            digests_.resize(f_.size());
+        const bool ok = crc ? reader_.Crc(f_[k], f_[k].CRC, digests_[k]) : reader_.Sample(f_[k], f_[k].Sample);
         f_[k].State |= ok ? (crc ? fiCRCKnown : fiSampleKnown) : fiListed;
         return ok;
     }
@@ -97,7 +100,7 @@ private:
             return false;
         if (!(f_[j].State & fiCRCKnown) && !Ensure(j, true))
             return false;
-        return f_[i].CRC == f_[j].CRC;
+        return f_[i].CRC == f_[j].CRC && digests_[i] == digests_[j];
     }
     void Emit(int k)
     {
@@ -113,6 +116,7 @@ private:
             row.CrcText = text;
         }
         row.Parity = toggle_ ? 0 : 1;
+        row.GroupId = group_;
         row.Dev = f_[k].Dev();
         row.Ino = f_[k].Ino;
         row.MtimeNs = f_[k].MtimeNs;
@@ -127,6 +131,8 @@ private:
     SearchHost& host_;
     ContentReader& reader_;
     bool toggle_ = false;
+    std::uint32_t group_ = 0;
+    std::vector<ContentDigest> digests_;
 };
 
 struct Scenario {
@@ -179,6 +185,9 @@ Scenario RandomScenario(std::mt19937& rng, const Shape& shape = kSmall)
         const int content = pick(distinctContents);
         c.Sample = static_cast<std::uint32_t>(content / sampleDivisor);  // samples agree more often than checksums
         c.Crc = 0xC0000000u + static_cast<std::uint32_t>(content);
+        // Now and then a checksum shared by different bytes.
+        if (pick(shape.LongRuns ? 6 : 5) == 0)
+            c.Variant = 1 + static_cast<std::uint32_t>(pick(2));
         const int failure = pick(shape.LongRuns ? 40 : 12);
         if (failure == 0)
             c.SampleFailures = -1;

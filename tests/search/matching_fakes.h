@@ -52,7 +52,7 @@ public:
     {
         log_.Add("row " + row.Name + "|" + row.Folder + "|" + std::to_string(row.Size) + "|" + row.DateText +
                  "|" + row.CrcText + "|" + std::to_string(row.Parity) + "|" + (row.Checked ? "x" : "-") + "|" +
-                 std::to_string(row.Dev) + "|" + std::to_string(row.Ino) + "|" + std::to_string(row.MtimeNs));
+                 std::to_string(row.Dev) + "|" + std::to_string(row.Ino) + "|" + std::to_string(row.MtimeNs) + "|g" + std::to_string(row.GroupId));
         Rows.push_back(std::move(row));
     }
 
@@ -66,6 +66,9 @@ struct FakeContent {
     std::uint32_t Crc = 0;
     int SampleFailures = 0;  // the first n sample reads fail; -1: every one
     int CrcFailures = 0;
+    // Files with the same checksum and another variant have different bytes
+    // (a forged or chance CRC-32 collision): their digests differ.
+    std::uint32_t Variant = 0;
 };
 
 class FakeReader final : public ContentReader {
@@ -83,12 +86,13 @@ public:
         sample = ok ? c.Sample : 0;
         return ok;
     }
-    bool Crc(const TFileInfos& file, std::uint32_t& crc) override
+    bool Crc(const TFileInfos& file, std::uint32_t& crc, ContentDigest& digest) override
     {
         FakeContent& c = contents_.at(file.FullPath());
         const bool ok = Consume(c.CrcFailures);
         log_.Add("crc " + file.FullPath() + (ok ? " ok" : " failed"));
         crc = ok ? c.Crc : 0xFFFFFFFFu;
+        digest = ok ? ContentDigest{c.Crc | (std::uint64_t{c.Variant} << 32), 0} : ContentDigest{};
         return ok;
     }
 

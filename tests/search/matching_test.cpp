@@ -157,10 +157,10 @@ TEST(FindDuplicates, ContentReadsOnlyWhatTheCheaperTestsCannotDecide)
             log_.Add("sample " + f.Name);
             return real_.Sample(f, s);
         }
-        bool Crc(const TFileInfos& f, std::uint32_t& c) override
+        bool Crc(const TFileInfos& f, std::uint32_t& c, ContentDigest& d) override
         {
             log_.Add("crc " + f.Name);
-            return real_.Crc(f, c);
+            return real_.Crc(f, c, d);
         }
 
     private:

@@ -265,7 +265,7 @@ TEST_F(WalkTest, LinksDevicesAndFifosAreNeitherCollectedNorFollowed)
     EXPECT_EQ(Walk(Options({Top("l", true)})), (Names{"l/real"}));
 }
 
-TEST_F(WalkTest, TheSameFileReachedTwiceIsListedOnceHardLinksEachTime)
+TEST_F(WalkTest, EveryFileIsCollectedOnceUnderTheFirstNameMet)
 {
     tree.File("x/single", "1");
     tree.File("x/sub/deep", "1");
@@ -277,30 +277,30 @@ TEST_F(WalkTest, TheSameFileReachedTwiceIsListedOnceHardLinksEachTime)
     // and reaches the very folder "x" again.
     ASSERT_EQ(::symlink((tree.Root() + "x").c_str(), (tree.Root() + "alias").c_str()), 0);
 
-    // Hard links are true names of their own: all three are collected.
-    EXPECT_EQ(Walk(Options({Top("x", false), Top("y", false)})),
-              (Names{"x/linked", "x/linked2", "x/single", "y/other"}));
-    // Through the alias every name of "x" is the same entry again: none of
+    // The names of a hard-linked file are one file: deleting one of them
+    // would free nothing. The first name in walk order stands for it.
+    EXPECT_EQ(Walk(Options({Top("x", false), Top("y", false)})), (Names{"x/linked", "x/single"}));
+    EXPECT_EQ(Walk(Options({Top("y", false), Top("x", false)})), (Names{"y/other", "x/single"}));
+    // Through the alias every file of "x" is the same file again: none of
     // it may be listed as a duplicate of itself.
     EXPECT_EQ(Walk(Options({Top("x", true), Top("y", false), Top("alias", true)})),
-              (Names{"x/linked", "x/linked2", "x/single", "x/sub/deep", "y/other"}));
+              (Names{"x/linked", "x/single", "x/sub/deep"}));
     // The alias alone is walked like any folder.
-    EXPECT_EQ(Walk(Options({Top("alias", false)})), (Names{"alias/linked", "alias/linked2", "alias/single"}));
+    EXPECT_EQ(Walk(Options({Top("alias", false)})), (Names{"alias/linked", "alias/single"}));
 }
 
-TEST_F(WalkTest, ManyNamesOfOneFileAreEachCollectedOnce)
+TEST_F(WalkTest, ManyNamesOfOneFileAreOneFile)
 {
     // Enough names to make the walk's bookkeeping grow several times.
     const std::string first = tree.File("h/n0000", "1");
-    Names expected = {"h/n0000"};
     for (int i = 1; i < 1500; ++i) {
         char name[16];
         std::snprintf(name, sizeof name, "n%04d", i);
         ASSERT_EQ(::link(first.c_str(), (tree.Root() + "h/" + name).c_str()), 0);
-        expected.push_back(std::string("h/") + name);
     }
+    tree.File("h/z", "1");
     ASSERT_EQ(::symlink((tree.Root() + "h").c_str(), (tree.Root() + "again").c_str()), 0);
-    EXPECT_EQ(Walk(Options({Top("h", false), Top("again", false)})), expected);
+    EXPECT_EQ(Walk(Options({Top("h", false), Top("again", false)})), (Names{"h/n0000", "h/z"}));
 }
 
 TEST_F(WalkTest, MissingOrUnreadableFoldersContributeNothing)

@@ -1,13 +1,17 @@
 #include "support/temp_tree.h"
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/time.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
+#include <vector>
 
 namespace qx::test {
 
@@ -20,16 +24,98 @@ TempTree::TempTree()
     root_ = pattern + "/";
 }
 
+namespace {
+
+// Removes everything inside the folder `dir` relative to it, so that trees
+// deeper than any path the system takes go too. Read-only folders that
+// tests leave behind are made writable first.
+void EmptyFolderAt(int dir)
+{
+    DIR* stream = ::fdopendir(::dup(dir));
+    if (!stream)
+        return;
+    std::vector<std::string> names;
+    while (struct dirent* e = ::readdir(stream)) {
+        const std::string name = e->d_name;
+        if (name != "." && name != "..")
+            names.push_back(name);
+    }
+    ::closedir(stream);
+    for (const std::string& name : names) {
+        struct stat st;
+        if (::fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+            continue;
+        if (S_ISDIR(st.st_mode)) {
+            ::fchmodat(dir, name.c_str(), 0755, 0);
+            const int sub = ::openat(dir, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            if (sub >= 0) {
+                EmptyFolderAt(sub);
+                ::close(sub);
+            }
+            ::unlinkat(dir, name.c_str(), AT_REMOVEDIR);
+        } else {
+            ::unlinkat(dir, name.c_str(), 0);
+        }
+    }
+}
+
+}  // namespace
+
 TempTree::~TempTree()
 {
-    std::error_code ec;
-    // Tests may leave read-only folders behind; make them writable first.
-    for (auto it = std::filesystem::recursive_directory_iterator(root_, ec);
-         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
-        if (it->is_directory(ec) && !it->is_symlink(ec))
-            ::chmod(it->path().c_str(), 0755);
+    ::chmod(root_.c_str(), 0755);
+    const int dir = ::open(root_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        EmptyFolderAt(dir);
+        ::close(dir);
     }
-    std::filesystem::remove_all(root_, ec);
+    ::rmdir(root_.c_str());
+}
+
+std::string TempTree::DeepDir(const std::string& relative, const std::string& name, int levels)
+{
+    std::string path = root_ + relative;
+    if (path.back() != '/')
+        path += '/';
+    int dir = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0)
+        throw std::runtime_error("cannot open " + path);
+    for (int level = 0; level < levels; ++level) {
+        if (::mkdirat(dir, name.c_str(), 0755) != 0 && errno != EEXIST)
+            throw std::runtime_error("cannot make a level of " + path);
+        const int next = ::openat(dir, name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        ::close(dir);
+        if (next < 0)
+            throw std::runtime_error("cannot enter a level of " + path);
+        dir = next;
+        path += name + "/";
+    }
+    ::close(dir);
+    return path;
+}
+
+std::string TempTree::FileIn(const std::string& folder, const std::string& name, const std::string& content)
+{
+    // Down from the root a level at a time: the path may be too long to open.
+    int dir = ::open(root_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    for (std::size_t pos = root_.size(); dir >= 0 && pos < folder.size();) {
+        std::size_t slash = folder.find('/', pos);
+        if (slash == std::string::npos)
+            slash = folder.size();
+        const std::string level = folder.substr(pos, slash - pos);
+        const int next = ::openat(dir, level.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        ::close(dir);
+        dir = next;
+        pos = slash + 1;
+    }
+    if (dir < 0)
+        throw std::runtime_error("cannot reach " + folder);
+    const int fd = ::openat(dir, name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    ::close(dir);
+    if (fd < 0 || ::write(fd, content.data(), content.size()) != static_cast<ssize_t>(content.size()))
+        throw std::runtime_error("cannot write " + name + " in " + folder);
+    ::close(fd);
+    return folder + name;
 }
 
 std::string TempTree::Dir(const std::string& relative)

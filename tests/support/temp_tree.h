@@ -22,6 +22,13 @@ public:
     // Sets a file's modification time (seconds since the epoch).
     void SetMtime(const std::string& relative, std::int64_t seconds);
 
+    // Creates `levels` folders each named `name`, one inside the other, below
+    // `relative` (which must exist), a level at a time, so the path may grow
+    // longer than the system takes at once; returns the full path with '/'.
+    std::string DeepDir(const std::string& relative, const std::string& name, int levels);
+    // Writes a file into the folder `folder` (a full path of any length).
+    std::string FileIn(const std::string& folder, const std::string& name, const std::string& content);
+
 private:
     std::string root_;
 };
