@@ -15,6 +15,7 @@
 #include "search/abort_flag.h"
 #include "search/content_reader.h"
 #include "search/match_lower.h"
+#include "support/crc_twin.h"
 #include "support/temp_tree.h"
 
 namespace qx {
@@ -392,6 +393,49 @@ TEST(FindDuplicates, ReadAheadIsIndistinguishableFromReadingOnDemand)
     const auto steps = std::count(full.begin(), full.end(), "messages");
     for (int k = 1; k <= steps; ++k)
         ASSERT_EQ(run(k, true), run(k, false)) << "abort at message step " << k;
+}
+
+}  // namespace
+}  // namespace qx
+
+namespace qx {
+namespace {
+
+// Files whose CRC-32 and sample agree but whose bytes differ are never a
+// group, whether small (read whole with the sample), large (read in pieces)
+// or read ahead; true copies still are.
+TEST(FindDuplicates, ACrcCollisionIsNoMatch)
+{
+    for (std::size_t size : {std::size_t{1000}, std::size_t{300 * 1024}}) {
+        test::TempTree tree;
+        std::string data(size, '\0');
+        for (std::size_t i = 0; i < size; ++i)
+            data[i] = static_cast<char>(i * 131 + i / 7);
+        const std::string twin = test::CrcTwin(data);
+        ASSERT_NE(twin, data);
+        tree.File("a/original", data);
+        tree.File("b/forged", twin);
+        tree.File("c/copy", data);
+        tree.File("d/forged-copy", twin);
+        for (bool readAhead : {false, true}) {
+            FileTable table = MakeTable({{tree.Root() + "a/", "original", static_cast<std::int32_t>(size)},
+                                         {tree.Root() + "b/", "forged", static_cast<std::int32_t>(size)},
+                                         {tree.Root() + "c/", "copy", static_cast<std::int32_t>(size)},
+                                         {tree.Root() + "d/", "forged-copy", static_cast<std::int32_t>(size)}});
+            test::EventLog log;
+            test::LoggingHost host(log);
+            FileContentReader direct;
+            FindDuplicates(table, MatchOptions{ccSize | ccCRC, true, true}, host, readAhead ? nullptr : &direct);
+            EXPECT_EQ(RowsOf(host), (std::vector<std::string>{tree.Root() + "a/original 1", tree.Root() + "c/copy 1",
+                                                              tree.Root() + "b/forged 0",
+                                                              tree.Root() + "d/forged-copy 0"}))
+                << size << " " << readAhead;
+            // Both groups show the same CRC-32: the column cannot tell them apart.
+            ASSERT_EQ(host.Rows.size(), 4u);
+            EXPECT_EQ(host.Rows[0].CrcText, host.Rows[2].CrcText);
+            EXPECT_NE(host.Rows[0].GroupId, host.Rows[2].GroupId);
+        }
+    }
 }
 
 }  // namespace
