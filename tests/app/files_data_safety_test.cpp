@@ -22,6 +22,7 @@
 #include "results/delete_files.h"
 #include "results/marking.h"
 #include "results/move_files.h"
+#include "support/crc_twin.h"
 #include "support/disk_files.h"
 
 namespace qx::test {
@@ -593,6 +594,122 @@ TEST_F(FilesDataSafetyTest, DestinationWithoutUnnamedTempFilesOrFreeSpaceFigure)
     EXPECT_FALSE(Exists(checked[0]));
     EXPECT_EQ(Entries(target.substr(0, target.rfind('/'))), std::vector<std::string>{"a.txt"});
 }
+
+}  // namespace
+}  // namespace qx::test
+
+namespace qx::test {
+namespace {
+
+// A delete goes only against a copy with the same bytes, through the window
+// after a real search: forged CRC-32 twins never form a group, a kept copy
+// rewritten behind the program's back stops the delete, a lone last row
+// gets the all-copies warning, and a file the system will not let go is
+// named with the system's reason.
+enum class Trust { ForgedTwins, KeptRewrittenTimesRestored, LoneLastRow, ImmutableFile };
+
+class FilesTrustTest : public FilesDataSafetyTest, public ::testing::WithParamInterface<Trust> {
+protected:
+    std::string Failures() const
+    {
+        for (const RecordedBox& b : boxer.boxes)
+            if (b.Text.toStdString().rfind(kMsgSomeNotDeleted, 0) == 0)
+                return b.Text.toStdString();
+        return {};
+    }
+};
+
+TEST_P(FilesTrustTest, NoGroupLosesItsLastCopyUnasked)
+{
+    std::string data(4000, '\0');
+    for (std::size_t i = 0; i < data.size(); ++i)
+        data[i] = static_cast<char>(i * 7 + i / 13);
+    switch (GetParam()) {
+    case Trust::ForgedTwins: {
+        tree.File("one/a.bin", data);
+        tree.File("two/a.bin", CrcTwin(data));
+        AddFolder(tree.Root());
+        form.ButtonRun->click();
+        EXPECT_EQ(form.ResultRowCount(), 0);  // "no duplicates found"
+        break;
+    }
+    case Trust::KeptRewrittenTimesRestored: {
+        const std::string kept = tree.File("one/a.bin", data);
+        const std::string checked = tree.File("two/a.bin", data);
+        AddFolder(tree.Root());
+        form.ButtonRun->click();
+        ASSERT_EQ(form.ResultRowCount(), 2);
+        form.ListView1->RunMarking(MarkingCommand::CheckLast);
+        struct stat before;
+        ASSERT_EQ(::stat(kept.c_str(), &before), 0);
+        {
+            std::fstream out(kept, std::ios::binary | std::ios::in | std::ios::out);
+            out << "rewritten";
+        }
+        const struct timespec times[2] = {before.st_atim, before.st_mtim};
+        ASSERT_EQ(::utimensat(AT_FDCWD, kept.c_str(), times, 0), 0);
+        Delete({IDYES});
+        EXPECT_EQ(Content(checked), data);
+        EXPECT_NE(Failures().find(checked + ": kept copy differs"), std::string::npos) << Failures();
+        EXPECT_NE(Failures().find(kMsgKeptCopyLine), std::string::npos);
+        EXPECT_TRUE(Listed(checked));
+        break;
+    }
+    case Trust::LoneLastRow: {
+        tree.File("one/a", "aaaa");
+        tree.File("two/a", "aaaa");
+        tree.File("one/b", "bb");
+        tree.File("two/b", "bb");
+        AddFolder(tree.Root());
+        form.ButtonRun->click();
+        ASSERT_EQ(form.ResultRowCount(), 4);
+        const std::string secondB = form.ResultRows()[3].FullPath();
+        form.ListView1->ToggleRow(3);
+        Delete({IDYES, IDNO});  // confirm; keep the single row
+        ASSERT_EQ(form.ResultRowCount(), 3);
+        // The single b row is now the last row of the list: checking it
+        // checks the last copy of b.
+        const std::string loneB = form.ResultRows()[2].FullPath();
+        form.ListView1->ToggleRow(2);
+        boxer.boxes.clear();
+        Delete({IDNO});  // the all-copies warning: No
+        ASSERT_FALSE(boxer.boxes.empty());
+        EXPECT_EQ(boxer.boxes[0].Text.toStdString(), kMsgDeleteAllCopies);
+        EXPECT_TRUE(Exists(loneB));
+        EXPECT_FALSE(Exists(secondB));
+        break;
+    }
+    case Trust::ImmutableFile: {
+        tree.File("one/a", "same");
+        const std::string checked = tree.File("two/a", "same");
+        if (std::system(("chattr +i '" + checked + "' 2>/dev/null").c_str()) != 0)
+            GTEST_SKIP() << "cannot make a file immutable here";
+        AddFolder(tree.Root());
+        form.ButtonRun->click();
+        ASSERT_EQ(form.ResultRowCount(), 2);
+        form.ListView1->RunMarking(MarkingCommand::CheckLast);
+        Delete({IDYES});
+        EXPECT_TRUE(Exists(checked));
+        std::system(("chattr -i '" + checked + "'").c_str());
+        EXPECT_NE(Failures().find(checked + ": Operation not permitted"), std::string::npos) << Failures();
+        EXPECT_EQ(Failures().find(kMsgKeptCopyLine), std::string::npos);  // not about the kept copy
+        break;
+    }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FilesTrustTest,
+                         ::testing::Values(Trust::ForgedTwins, Trust::KeptRewrittenTimesRestored, Trust::LoneLastRow,
+                                           Trust::ImmutableFile),
+                         [](const ::testing::TestParamInfo<Trust>& info) {
+                             switch (info.param) {
+                             case Trust::ForgedTwins: return "ForgedCrcTwins";
+                             case Trust::KeptRewrittenTimesRestored: return "KeptRewrittenTimesRestored";
+                             case Trust::LoneLastRow: return "LoneLastRow";
+                             case Trust::ImmutableFile: return "ImmutableFile";
+                             }
+                             return "";
+                         });
 
 }  // namespace
 }  // namespace qx::test

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "run_find.h"
+#include "support/crc_twin.h"
 #include "support/temp_tree.h"
 
 namespace qx::test {
@@ -172,6 +173,42 @@ TEST(FindLargeFiles, FilesOfMoreThanFourGibibytesAreFoundAndKeptByALimitInMegaby
     EXPECT_EQ(run.ExitStatus, 0) << run.Err;
     const std::string tail = "\t" + std::to_string(size) + "\t" + kDateText + "\r\n";
     EXPECT_EQ(run.Out, "10\tmovie.mkv\t" + tree.Root() + "a/" + tail + "10\tcopy.mkv\t" + tree.Root() + "b/" + tail);
+}
+
+// A tree 200 levels deep of 255-byte names (paths of 51,000 bytes, far
+// beyond what the system takes in one call) is searched completely; names
+// whose CRC-32 and sample were forged to agree are not duplicates; the
+// names of a hard-linked file are one file.
+TEST(FindExactness, DeepTreesForgedTwinsAndHardLinks)
+{
+    TempTree tree;
+    const std::string name(255, 'n');
+    std::vector<std::string> folders;
+    for (const char* top : {"x", "y"}) {
+        tree.Dir(top);
+        std::string folder = tree.Root() + top + "/";
+        for (int step = 0; step < 5; ++step) {
+            folder = tree.DeepDir(folder.substr(tree.Root().size()), name, 40);
+            tree.FileIn(folder, "dup" + std::to_string(step), "same " + std::to_string(step));
+        }
+        folders.push_back(folder);
+    }
+    ASSERT_GT(folders[0].size(), 50000u);
+    std::string data(600, '\0');
+    for (std::size_t i = 0; i < data.size(); ++i)
+        data[i] = static_cast<char>(i * 31 + 7);
+    tree.File("twins/original", data);
+    tree.File("twins/forged", CrcTwin(data));
+    const std::string linked = tree.File("links/one", "linked content");
+    ASSERT_EQ(::link(linked.c_str(), (tree.Root() + "links/two").c_str()), 0);
+
+    FindRun run = RunFind({"--size", "--crc", tree.Root()});
+    EXPECT_EQ(run.ExitStatus, 0) << run.Err;
+    EXPECT_EQ(CountLines(run.Out), 10);  // five groups of two in the deep trees, nothing else
+    EXPECT_THAT(run.Out, HasSubstr("\tdup4\t" + folders[0] + "\t"));
+    EXPECT_THAT(run.Out, HasSubstr("\tdup4\t" + folders[1] + "\t"));
+    EXPECT_THAT(run.Out, ::testing::Not(HasSubstr("forged")));
+    EXPECT_THAT(run.Out, ::testing::Not(HasSubstr("links/")));
 }
 
 TEST(FindArguments, BadArgumentsGiveStatusTwoAHintAndNoOutput)

@@ -72,21 +72,43 @@ TempTree::~TempTree()
     ::rmdir(root_.c_str());
 }
 
+namespace {
+
+// The folder `folder` (a full path below `root`, of any length), opened a
+// level at a time from the root; -1 when it cannot be reached.
+int OpenDown(const std::string& root, const std::string& folder)
+{
+    int dir = ::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    for (std::size_t pos = root.size(); dir >= 0 && pos < folder.size();) {
+        std::size_t slash = folder.find('/', pos);
+        if (slash == std::string::npos)
+            slash = folder.size();
+        const std::string level = folder.substr(pos, slash - pos);
+        const int next = level.empty() ? ::dup(dir) : ::openat(dir, level.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        ::close(dir);
+        dir = next;
+        pos = slash + 1;
+    }
+    return dir;
+}
+
+}  // namespace
+
 std::string TempTree::DeepDir(const std::string& relative, const std::string& name, int levels)
 {
     std::string path = root_ + relative;
     if (path.back() != '/')
         path += '/';
-    int dir = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int dir = OpenDown(root_, path);
     if (dir < 0)
-        throw std::runtime_error("cannot open " + path);
+        throw std::runtime_error("cannot open " + relative);
     for (int level = 0; level < levels; ++level) {
         if (::mkdirat(dir, name.c_str(), 0755) != 0 && errno != EEXIST)
-            throw std::runtime_error("cannot make a level of " + path);
+            throw std::runtime_error("cannot make a level of " + relative);
         const int next = ::openat(dir, name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         ::close(dir);
         if (next < 0)
-            throw std::runtime_error("cannot enter a level of " + path);
+            throw std::runtime_error("cannot enter a level of " + relative);
         dir = next;
         path += name + "/";
     }
@@ -96,24 +118,13 @@ std::string TempTree::DeepDir(const std::string& relative, const std::string& na
 
 std::string TempTree::FileIn(const std::string& folder, const std::string& name, const std::string& content)
 {
-    // Down from the root a level at a time: the path may be too long to open.
-    int dir = ::open(root_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    for (std::size_t pos = root_.size(); dir >= 0 && pos < folder.size();) {
-        std::size_t slash = folder.find('/', pos);
-        if (slash == std::string::npos)
-            slash = folder.size();
-        const std::string level = folder.substr(pos, slash - pos);
-        const int next = ::openat(dir, level.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        ::close(dir);
-        dir = next;
-        pos = slash + 1;
-    }
+    const int dir = OpenDown(root_, folder);
     if (dir < 0)
-        throw std::runtime_error("cannot reach " + folder);
+        throw std::runtime_error("cannot reach a folder for " + name);
     const int fd = ::openat(dir, name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     ::close(dir);
     if (fd < 0 || ::write(fd, content.data(), content.size()) != static_cast<ssize_t>(content.size()))
-        throw std::runtime_error("cannot write " + name + " in " + folder);
+        throw std::runtime_error("cannot write " + name);
     ::close(fd);
     return folder + name;
 }
