@@ -133,30 +133,32 @@ int RealFileOps::HoldKept(const std::string& path, const FileIdentity& listed, i
 
 int RealFileOps::CompareContent(int victim, int kept, std::int64_t size)
 {
+    // The listed size is compared; whether either file has another size
+    // now is told by the checks after the comparison.
     if (compareBuffer_.empty())
         compareBuffer_.resize(2 * kCompareBlock);
     unsigned char* a = compareBuffer_.data();
     unsigned char* b = a + kCompareBlock;
-    for (off_t offset = 0;; offset += static_cast<off_t>(kCompareBlock)) {
+    off_t offset = 0;
+    do {
         if (int err = Fault(FileStep::Compare))
             return err;
-        const ssize_t gotA = ReadAt(victim, a, kCompareBlock, offset);
+        const std::size_t length = static_cast<std::size_t>(std::min<std::int64_t>(kCompareBlock, size - offset));
+        const ssize_t gotA = ReadAt(victim, a, length, offset);
         if (gotA < 0)
             return errno;
-        const ssize_t gotB = ReadAt(kept, b, kCompareBlock, offset);
+        if (static_cast<std::size_t>(gotA) < length)
+            return kChangedSinceListed;  // shorter than listed
+        const ssize_t gotB = ReadAt(kept, b, length, offset);
         if (gotB < 0)
             return kKeptCopyUnreadable;
-        if (gotA != gotB || std::memcmp(a, b, static_cast<std::size_t>(gotA)) != 0)
+        if (static_cast<std::size_t>(gotB) < length)
+            return kKeptCopyChanged;
+        if (std::memcmp(a, b, length) != 0)
             return kKeptCopyDiffers;
-        if (gotA < static_cast<ssize_t>(kCompareBlock))
-            break;
-    }
-    // Both ended together; they must also have ended where the search saw
-    // them end (a file that grew or shrank has changed).
-    struct stat st;
-    if (::fstat(victim, &st) != 0)
-        return errno;
-    return st.st_size == size ? 0 : kChangedSinceListed;
+        offset += static_cast<off_t>(length);
+    } while (offset < size);
+    return 0;
 }
 
 int RealFileOps::DeleteDuplicate(const std::string& path, const FileIdentity& listed, const std::string& keptPath,
@@ -203,17 +205,13 @@ int RealFileOps::DeleteDuplicate(const std::string& path, const FileIdentity& li
     if (int err = CompareContent(victim.Get(), kept, listed.Size))
         return err;
 
-    // Nothing may have changed while the bytes were compared: both files
-    // still as listed, and both names still leading to them.
-    if (::fstat(kept, &st) != 0 || !SameAsListed(st, keptListed) ||
-        CheckListedAt(keptFolder, keptName, keptListed) != 0) {
+    // Nothing may have changed while the bytes were compared: both names
+    // still lead to the files that were opened (same inode), and those still
+    // have their listed size and modification time.
+    if (CheckListedAt(keptFolder, keptName, keptListed) != 0) {
         kept_.reset();
         return kKeptCopyChanged;
     }
-    if (::fstat(victim.Get(), &st) != 0)
-        return errno;
-    if (!SameAsListed(st, listed))
-        return kChangedSinceListed;
     if (int err = CheckListedAt(folder, name, listed))
         return err;
     if (int err = Fault(FileStep::Unlink))
