@@ -516,6 +516,35 @@ TEST(FileOpsMove, DiskFullForRealLeavesNothingBehind)
     EXPECT_TRUE(left.empty());
 }
 
+// A target that cannot hold the source's access ACL (ramfs keeps no
+// extended attributes): the move fails and the source stays, rather than
+// arriving with the ACL's mask turned into group rights. Without an ACL
+// the same move goes through.
+TEST(FileOpsMove, AnAclTheTargetCannotHoldFailsTheMove)
+{
+    TempTree tree;
+    const std::string mnt = tree.Dir("ramfs");
+    if (::mount("ramfs", mnt.c_str(), "ramfs", 0, nullptr) != 0)
+        GTEST_SKIP() << "cannot mount a file system without extended attributes here";
+    const std::string plain = tree.File("s/plain", "no acl");
+    const std::string guarded = tree.File("s/guarded", "acl");
+    ::chmod(guarded.c_str(), 0640);
+    const std::string acl = AclGivingUser12345Read();
+    const bool withAcl = ::lsetxattr(guarded.c_str(), "system.posix_acl_access", acl.data(), acl.size(), 0) == 0;
+    RealFileOps ops;
+    const FileIdentity plainId = IdentityOf(plain), guardedId = IdentityOf(guarded);
+    const int plainErr = ops.MoveListed(plain, plainId, mnt, "");
+    const int guardedErr = withAcl ? ops.MoveListed(guarded, guardedId, mnt, "") : 0;
+    const std::vector<std::string> left = Entries(mnt);
+    ::umount(mnt.c_str());
+    EXPECT_EQ(plainErr, 0);
+    if (!withAcl)
+        GTEST_SKIP() << "this file system takes no ACL";
+    EXPECT_EQ(guardedErr, EOPNOTSUPP);
+    EXPECT_TRUE(SameIdentity(IdentityOf(guarded), guardedId));
+    EXPECT_EQ(left, std::vector<std::string>{"plain"});
+}
+
 TEST(FileOpsSpace, AvailableBytes)
 {
     TempTree tree;
