@@ -565,6 +565,69 @@ void OutsideRun(Op op, Outside change, int position, const std::string& srcBase,
         fs::remove_all(dst);
 }
 
+// ---------------------------------------------------------------- two deleters
+
+// Two processes delete at once over the same pairs, each keeping the copy
+// the other deletes (two Quorvix windows over one tree). Released together
+// from a pipe; afterwards every pair must still have a copy.
+void RivalDeleters(const std::string& srcBase, int pairs)
+{
+    std::string src = MakeTempDir(srcBase);
+    std::vector<std::string> data;
+    std::vector<ResultRow> first, second;  // the same rows, checked the other way round
+    for (int p = 0; p < pairs; ++p) {
+        data.push_back(Pattern(4096 + static_cast<std::size_t>(p) * 97, static_cast<unsigned>(p + 101)));
+        std::vector<ResultRow> pair;
+        for (int copy = 1; copy <= 2; ++copy) {
+            std::string path = src + "/c" + std::to_string(copy) + "/f" + std::to_string(p);
+            WriteAll(path, data.back());
+            pair.push_back(test::RowForFile(path, static_cast<std::uint8_t>((p + 1) & 1), false));
+            pair.back().GroupId = static_cast<std::uint32_t>(p + 1);
+        }
+        pair[1].Checked = true;
+        first.insert(first.end(), pair.begin(), pair.end());
+        pair[0].Checked = true;
+        pair[1].Checked = false;
+        second.insert(second.end(), pair.begin(), pair.end());
+    }
+    int go[2];
+    if (::pipe(go) != 0)
+        return;
+    pid_t children[2];
+    for (int c = 0; c < 2; ++c) {
+        children[c] = ::fork();
+        if (children[c] == 0) {
+            ::close(go[1]);
+            char byte;
+            if (::read(go[0], &byte, 1) < 0)
+                ::_exit(2);
+            ResultList list;
+            ScriptUi ui;
+            RealFileOps ops;
+            RunCommand(Op::Delete, c == 0 ? first : second, "", list, ui, ops);
+            ::_exit(0);
+        }
+    }
+    ::close(go[0]);
+    ::close(go[1]);  // both start at once
+    for (pid_t child : children)
+        ::waitpid(child, nullptr, 0);
+    g.operations += 2 * pairs;
+    ++g.faults;
+    long without = 0;
+    std::vector<std::string> contents;
+    for (const std::string& f : FilesBelow(src))
+        if (IsRegularFile(f))
+            contents.push_back(ReadAll(f));
+    for (const std::string& d : data)
+        if (std::find(contents.begin(), contents.end(), d) == contents.end())
+            ++without;
+    if (without)
+        std::printf("  RIVAL DELETERS: %ld pairs without a copy\n", without);
+    g.groupsWithoutCopy += without;
+    fs::remove_all(src);
+}
+
 // ---------------------------------------------------------------- kill
 
 void KillRound(const std::string& srcBase, const std::string& dstBase, bool unnamed, std::size_t size,
@@ -703,6 +766,11 @@ int main(int argc, char** argv)
         }
     }
     std::printf("stage 1c: outside changes between the search and the run: %ld runs\n", g.outsideRuns);
+
+    const int rivalRounds = 40;
+    for (int round = 0; round < rivalRounds; ++round)
+        RivalDeleters(srcBase, 50);
+    std::printf("stage 1d: two processes deleting opposite copies of 50 pairs at once: %d rounds\n", rivalRounds);
 
     // A destination that really fills up: a 48 kB tmpfs takes about two of
     // the five files.
