@@ -27,14 +27,14 @@ constexpr std::chrono::milliseconds kWaitStep{10};
 
 }  // namespace
 
-ContentPrefetcher::ContentPrefetcher(const FileVector& files, RunLayout runs, int threads,
+ContentPrefetcher::ContentPrefetcher(const FileVector& files, RunLayout runs, ContentDigest* digests, int threads,
                                      std::function<void()> whileWaiting)
     : files_(files),
       runs_(runs),
       whileWaiting_(std::move(whileWaiting)),
       states_(new std::atomic<std::uint8_t>[2 * files.size()]()),
       values_(new std::uint32_t[2 * files.size()]()),
-      digests_(new ContentDigest[files.size()]()),
+      digests_(digests),
       pieces_((files.size() + kPieceFiles - 1) / kPieceFiles)
 {
     for (std::size_t k = 0; k < files_.size(); ++k) {
@@ -274,7 +274,7 @@ bool ContentPrefetcher::Crc(std::size_t k, std::uint32_t& crc, ContentDigest& di
     std::uint32_t value = 0;
     if (Take(CrcSlot(k), ok, value)) {
         crc = value;
-        digest = digests_[k];  // Take's acquire made it visible
+        digest = digests_[k];  // Take's acquire made it visible (often the very same place)
         return ok && !AbortFlag.load(std::memory_order_relaxed);
     }
     return FileCRC32(ContentRefOf(files_[k], callerFolders_), crc, nullptr, &digest);

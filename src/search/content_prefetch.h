@@ -51,10 +51,14 @@ struct RunLayout {
 
 class ContentPrefetcher {
 public:
-    // `runs` must outlive the prefetcher and stay unchanged. `whileWaiting`
+    // `runs` must outlive the prefetcher and stay unchanged. `digests` (one
+    // per file) receives the digest of each checksum the prefetcher reads,
+    // written before the checksum is handed out and never after: the
+    // caller's own array, so that digests are not kept twice. `whileWaiting`
     // is called over and over while the caller waits for a value (the
     // window keeps its message loop going).
-    ContentPrefetcher(const FileVector& files, RunLayout runs, int threads, std::function<void()> whileWaiting = {});
+    ContentPrefetcher(const FileVector& files, RunLayout runs, ContentDigest* digests, int threads,
+                      std::function<void()> whileWaiting = {});
     ~ContentPrefetcher();
     ContentPrefetcher(const ContentPrefetcher&) = delete;
     ContentPrefetcher& operator=(const ContentPrefetcher&) = delete;
@@ -71,8 +75,7 @@ private:
         std::atomic<std::uint8_t>& State;
         std::uint32_t& Value;
     };
-    // Two values per file, the sample and then the checksum (with its
-    // digest beside it): 26 bytes a file.
+    // Two values per file, the sample and then the checksum: 10 bytes a file.
     Slot SampleSlot(std::size_t k) { return {states_[2 * k], values_[2 * k]}; }
     Slot CrcSlot(std::size_t k) { return {states_[2 * k + 1], values_[2 * k + 1]}; }
     bool SampleReadOk(std::size_t k) const
@@ -100,7 +103,7 @@ private:
     std::function<void()> whileWaiting_;
     std::unique_ptr<std::atomic<std::uint8_t>[]> states_;
     std::unique_ptr<std::uint32_t[]> values_;
-    std::unique_ptr<ContentDigest[]> digests_;  // with each checksum
+    ContentDigest* digests_;  // the caller's, one per file
 
     // Step 1: the table in pieces, of which the files queued are read.
     std::size_t pieces_ = 0;

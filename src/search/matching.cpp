@@ -289,10 +289,10 @@ private:
 
     // Starts reading ahead the content of the runs of equal keys that hold
     // two files or more.
-    std::unique_ptr<ContentPrefetcher> StartPrefetch() const
+    std::unique_ptr<ContentPrefetcher> StartPrefetch()
     {
-        return std::make_unique<ContentPrefetcher>(files_, RunLayout{order_, positionOf_, runEnd_}, kPrefetchThreads,
-                                                   [this] { host_.WhileWaiting(); });
+        return std::make_unique<ContentPrefetcher>(files_, RunLayout{order_, positionOf_, runEnd_}, digests_.data(),
+                                                   kPrefetchThreads, [this] { host_.WhileWaiting(); });
     }
 
     bool ReadSample(std::size_t k, std::uint32_t& sample)

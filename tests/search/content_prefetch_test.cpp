@@ -43,7 +43,8 @@ TEST(ContentPrefetcher, AnyNumberOfReadersGivesWhatReadingOnDemandGives)
         runEnd.push_back(n);
     }
     for (int readers : {0, 1, 2, 5}) {
-        ContentPrefetcher prefetcher(table.Files, RunLayout{order, positionOf, runEnd}, readers);
+        std::vector<ContentDigest> digests(n);
+        ContentPrefetcher prefetcher(table.Files, RunLayout{order, positionOf, runEnd}, digests.data(), readers);
         for (int round = 0; round < 2; ++round) {
             for (std::uint32_t k = 0; k < n; ++k) {
                 const std::string path = table.Files[k].FullPath();
