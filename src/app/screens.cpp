@@ -13,6 +13,10 @@
 #include <QScreen>
 #include <QElapsedTimer>
 #include <QTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <cstdio>
 #include <vector>
 
@@ -140,6 +144,69 @@ bool SaveFolderDialog(TForm1& form, const QString& path, const QString& demoFold
     return Write(ScreenOf({&form, &dialog}), path);
 }
 
+// A delete that fails after a search of a scratch tree of its own: the
+// kept copies are rewritten behind the program's back (size and times
+// restored), so every checked file stays and the failure message names
+// them with their reason. The real boxes are answered by a timer; the
+// failure message is photographed.
+bool SaveDeleteFailures(TForm1& form, const QString& path)
+{
+    QTemporaryDir scratch;
+    if (!scratch.isValid())
+        return false;
+    const QString root = scratch.path() + QStringLiteral("/");
+    for (int i = 1; i <= 3; ++i) {
+        const QByteArray content = QByteArray("picture ") + QByteArray::number(i) + QByteArray(300, '.');
+        for (const char* folder : {"camera", "backup"}) {
+            QDir().mkpath(root + QString::fromLatin1(folder));
+            QFile file(root + QString::fromLatin1(folder) + QStringLiteral("/img_%1.jpg").arg(i));
+            if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size())
+                return false;
+        }
+    }
+    while (form.CLBoxFo->count() > 0)
+        delete form.CLBoxFo->takeItem(0);
+    form.CLBoxFo->AddEntry(root, true);
+    form.ButtonRun->click();
+    form.ListView1->RunMarking(MarkingCommand::CheckLast);
+    for (const ResultRow& row : form.ResultRows()) {
+        if (row.Checked)
+            continue;
+        const std::string kept = row.FullPath();
+        struct stat before;
+        if (::stat(kept.c_str(), &before) != 0)
+            return false;
+        QFile file(QString::fromStdString(kept));
+        if (!file.open(QIODevice::ReadWrite) || file.write("rewritten") != 9)
+            return false;
+        file.close();
+        const struct timespec times[2] = {before.st_atim, before.st_mtim};
+        ::utimensat(AT_FDCWD, kept.c_str(), times, 0);
+    }
+
+    bool ok = false;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, &form, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        if (box->text().startsWith(QString::fromUtf8("一些文件无法被删除"))) {
+            ok = Write(ScreenOf({&form, box}), path);
+            box->buttons().front()->click();
+        } else if (QAbstractButton* yes = box->button(QMessageBox::Yes)) {
+            yes->click();
+        } else {
+            box->buttons().front()->click();
+        }
+    });
+    answer.start(100);
+    MessageBoxer* silent = &CurrentMessageBoxer();
+    SetMessageBoxer(nullptr);
+    form.ButtonDelete->click();
+    SetMessageBoxer(silent);
+    return ok;
+}
+
 }  // namespace
 
 int RenderScreens(TForm1& form, const QString& outDir, const QString& demoFolder)
@@ -206,6 +273,7 @@ int RenderScreens(TForm1& form, const QString& outDir, const QString& demoFolder
     ok &= SaveItemHint(form, dir.filePath(QStringLiteral("9-item-hint.png")));
     ok &= SaveMessageBox(form, dir.filePath(QStringLiteral("10-message-box.png")));
     ok &= SaveFolderDialog(form, dir.filePath(QStringLiteral("11-folder-dialog.png")), demoFolder);
+    ok &= SaveDeleteFailures(form, dir.filePath(QStringLiteral("12-delete-failures.png")));
     SetMessageBoxer(nullptr);
     return ok ? 0 : 1;
 }
