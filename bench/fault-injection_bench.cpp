@@ -173,20 +173,20 @@ public:
     std::string failPath;
     int failErr = 0;
 
-    int DeleteListed(const std::string& path, const FileIdentity& id) override
+    int DeleteListed(const std::string& path, const FileIdentity& id, Removal removal) override
     {
         ++g.operations;
         armed_ = path == failPath;
-        int r = real_.DeleteListed(path, id);
+        int r = real_.DeleteListed(path, id, removal);
         armed_ = false;
         return r;
     }
     int DeleteDuplicate(const std::string& path, const FileIdentity& id, const std::string& kept,
-                        const FileIdentity& keptId) override
+                        const FileIdentity& keptId, Removal removal) override
     {
         ++g.operations;
         armed_ = path == failPath;
-        int r = real_.DeleteDuplicate(path, id, kept, keptId);
+        int r = real_.DeleteDuplicate(path, id, kept, keptId, removal);
         armed_ = false;
         return r;
     }
@@ -380,18 +380,18 @@ public:
     std::function<void()> before;
 
     int CheckListed(const std::string& p, const FileIdentity& id) override { return real_.CheckListed(p, id); }
-    int DeleteListed(const std::string& p, const FileIdentity& id) override
+    int DeleteListed(const std::string& p, const FileIdentity& id, Removal removal) override
     {
         ++g.operations;
         Before(p);
-        return real_.DeleteListed(p, id);
+        return real_.DeleteListed(p, id, removal);
     }
     int DeleteDuplicate(const std::string& p, const FileIdentity& id, const std::string& kept,
-                        const FileIdentity& keptId) override
+                        const FileIdentity& keptId, Removal removal) override
     {
         ++g.operations;
         Before(p);
-        return real_.DeleteDuplicate(p, id, kept, keptId);
+        return real_.DeleteDuplicate(p, id, kept, keptId, removal);
     }
     void EndRun() override { real_.EndRun(); }
     int MoveListed(const std::string& from, const FileIdentity& id, const std::string& destination,

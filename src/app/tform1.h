@@ -239,6 +239,7 @@ public:
     QComboBox* ComboBoxLimitSizeUnit = nullptr;
     QFrame* Bevel2 = nullptr;
     QCheckBox* CheckBoxStatus = nullptr;
+    QCheckBox* CheckBoxTrash = nullptr;  // Delete moves the files to the trash
     QFrame* BevelSaveReg = nullptr;
     QCheckBox* CheckBoxSaveReg = nullptr;
     QPushButton* ButtonDelReg = nullptr;

@@ -155,7 +155,8 @@ void TForm1::ButtonDeleteClick()
 {
     ResultListModel::Edit edit(ListView1->Model());
     WindowFileOpsUi ui(*this, edit);
-    DeleteCheckedFiles(edit.List(), ui, WindowFileOps(), GetSystemFolders());
+    DeleteCheckedFiles(edit.List(), ui, WindowFileOps(), GetSystemFolders(),
+                       CheckBoxTrash->isChecked() ? Removal::Trash : Removal::Unlink);
 }
 
 void TForm1::ButtonMoveClick()

@@ -327,16 +327,20 @@ void TForm1::CreateOptionsPage()
     ComboBoxLimitSize->setStyle(dropDownStyle);
     ComboBoxLimitSizeUnit->setStyle(dropDownStyle);
 
+    // The trash option joins the status option in its frame; the frame of
+    // the settings below moves down by as much, into the room it had spare.
     Bevel2 = NewBevel(p);
-    put(Bevel2, "Bevel2", QRect(464, 168, 209, 37));
+    put(Bevel2, "Bevel2", QRect(464, 168, 209, 57));
     CheckBoxStatus = NewCheckBox(p, "扫瞄时不显示详细信息 (较快)", false);
     put(CheckBoxStatus, "CheckBoxStatus", QRect(480, 178, 185, 17));
+    CheckBoxTrash = NewCheckBox(p, "删除时移到回收站", false);
+    put(CheckBoxTrash, "CheckBoxTrash", QRect(480, 198, 185, 17));
     BevelSaveReg = NewBevel(p);
-    put(BevelSaveReg, "BevelSaveReg", QRect(464, 212, 209, 69));
+    put(BevelSaveReg, "BevelSaveReg", QRect(464, 232, 209, 55));
     CheckBoxSaveReg = NewCheckBox(p, "在注册表中保存设置", false);
-    put(CheckBoxSaveReg, "CheckBoxSaveReg", QRect(480, 224, 137, 17));
+    put(CheckBoxSaveReg, "CheckBoxSaveReg", QRect(480, 242, 137, 17));
     ButtonDelReg = NewButton(p, "从注册表删除设置", false);
-    put(ButtonDelReg, "ButtonDelReg", QRect(480, 248, 153, 17));
+    put(ButtonDelReg, "ButtonDelReg", QRect(480, 264, 153, 17));
 
     // Frames lie beneath everything on the page.
     for (QFrame* bevel : {BevelSameIf, BevelFolders, BevelLiMa, BevelExMa, BevelLeaveOut, Bevel2, BevelSaveReg})
@@ -364,7 +368,7 @@ void TForm1::SetTabOrders()
            CheckBoxName, CheckBoxSize, CheckBoxDate, CheckBoxCRC, CLBoxFo, ButtonAddFo, ButtonRemoveFo, CLBoxLiMa,
            EditLiMa, ButtonAddLiMa, ButtonRemoveLiMa, CLBoxExMa, EditExMa, ButtonAddExMa, ButtonRemoveExMa,
            CheckBoxReadOnly, CheckBoxHidden, CheckBoxArchive, CheckBoxSystem, CheckBoxLimitSize, ComboBoxLimitSize,
-           SpinEditLimitSize, ComboBoxLimitSizeUnit, CheckBoxStatus, CheckBoxSaveReg, ButtonDelReg,
+           SpinEditLimitSize, ComboBoxLimitSizeUnit, CheckBoxStatus, CheckBoxTrash, CheckBoxSaveReg, ButtonDelReg,
            ButtonRun, ButtonCancel, ProgressBar1});
 }
 

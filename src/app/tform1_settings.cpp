@@ -89,6 +89,8 @@ bool TForm1::LoadSettings()
                 CheckBoxStatus->setChecked(reg.ReadBool(regval::HideStatus));
             }
 
+            if (reg.ValueExists(regval::MoveToTrash))
+                CheckBoxTrash->setChecked(reg.ReadBool(regval::MoveToTrash));
             CheckBoxReadOnly->setChecked(reg.ReadBool(regval::LeaveOutReadOnly));
             CheckBoxHidden->setChecked(reg.ReadBool(regval::LeaveOutHidden));
             CheckBoxArchive->setChecked(reg.ReadBool(regval::LeaveOutArchive));
@@ -159,6 +161,7 @@ void TForm1::FormClose()
         reg.WriteInteger(regval::LeaveOutSizeUnit, ComboBoxLimitSizeUnit->currentIndex());
         reg.WriteInteger(regval::LeaveOutSizeLimit, SpinEditLimitSize->value());
         reg.WriteBool(regval::HideStatus, CheckBoxStatus->isChecked());
+        reg.WriteBool(regval::MoveToTrash, CheckBoxTrash->isChecked());
         WriteList(reg, CLBoxFo, regval::Folders, regval::FoldersRecursively);
         WriteList(reg, CLBoxLiMa, regval::MaskLimit, regval::MaskLimitChecked);
         WriteList(reg, CLBoxExMa, regval::MaskExclude, regval::MaskExcludeChecked);

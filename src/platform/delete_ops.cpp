@@ -78,7 +78,17 @@ void RealFileOps::EndRun()
     compareBuffer_.shrink_to_fit();
 }
 
-int RealFileOps::DeleteListed(const std::string& path, const FileIdentity& listed)
+int RealFileOps::Remove(int folder, const std::string& name, const std::string& path, const FileIdentity& listed,
+                        Removal removal)
+{
+    if (int err = Fault(FileStep::Unlink))
+        return err;
+    if (removal == Removal::Trash)
+        return MoveToTrash(folder, name, path, listed.Dev, options_.Trash);
+    return ::unlinkat(folder, name.c_str(), 0) == 0 ? 0 : errno;
+}
+
+int RealFileOps::DeleteListed(const std::string& path, const FileIdentity& listed, Removal removal)
 {
     int folder = -1;
     std::string name;
@@ -101,11 +111,9 @@ int RealFileOps::DeleteListed(const std::string& path, const FileIdentity& liste
     } else if (errno != EACCES) {
         return errno;
     }
-    if (int err = Fault(FileStep::Unlink))
-        return err;
     if (int err = CheckListedAt(folder, name, listed))
         return err;
-    return ::unlinkat(folder, name.c_str(), 0) == 0 ? 0 : errno;
+    return Remove(folder, name, path, listed, removal);
 }
 
 int RealFileOps::HoldKept(const std::string& path, const FileIdentity& listed, int& fd, int& folder, std::string& name)
@@ -162,7 +170,7 @@ int RealFileOps::CompareContent(int victim, int kept, std::int64_t size)
 }
 
 int RealFileOps::DeleteDuplicate(const std::string& path, const FileIdentity& listed, const std::string& keptPath,
-                                 const FileIdentity& keptListed)
+                                 const FileIdentity& keptListed, Removal removal)
 {
     int folder = -1;
     std::string name;
@@ -183,9 +191,7 @@ int RealFileOps::DeleteDuplicate(const std::string& path, const FileIdentity& li
             return kKeptCopyChanged;
         if (keptFolder == folder && keptName == name)
             return kKeptCopyChanged;  // the same name twice
-        if (int err = Fault(FileStep::Unlink))
-            return err;
-        return ::unlinkat(folder, name.c_str(), 0) == 0 ? 0 : errno;
+        return Remove(folder, name, path, listed, removal);
     }
 
     UniqueFd victim(::openat(folder, name.c_str(), kReadFlags));
@@ -214,9 +220,7 @@ int RealFileOps::DeleteDuplicate(const std::string& path, const FileIdentity& li
     }
     if (int err = CheckListedAt(folder, name, listed))
         return err;
-    if (int err = Fault(FileStep::Unlink))
-        return err;
-    return ::unlinkat(folder, name.c_str(), 0) == 0 ? 0 : errno;
+    return Remove(folder, name, path, listed, removal);
 }
 
 }  // namespace qx

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/folder_fd.h"
+#include "platform/trash.h"
 
 namespace qx {
 
@@ -44,6 +45,10 @@ inline constexpr const char* kTempPrefix = ".quorvix-move-";
 // Whether `name` is such a temporary file name; gives the creator's pid.
 std::optional<long> TempFileOwner(const std::string& name);
 
+// How a delete removes a file: for good, or into the desktop's trash
+// (platform/trash.h), where it can be restored from.
+enum class Removal { Unlink, Trash };
+
 // Why a delete was refused, beside errno values (which are positive).
 inline constexpr int kKeptCopyChanged = -2;     // the kept copy is gone or no longer the listed file
 inline constexpr int kKeptCopyDiffers = -3;     // its bytes differ from those of the file to delete
@@ -66,8 +71,8 @@ public:
 
     // Deletes the file at `path` if it is still the listed one, with no
     // copy to keep (the user chose to delete every copy). Returns 0 or an
-    // errno value, or kInUseByAnotherRun.
-    virtual int DeleteListed(const std::string& path, const FileIdentity& listed) = 0;
+    // errno value, kInUseByAnotherRun, or (into the trash) kNoTrashHere.
+    virtual int DeleteListed(const std::string& path, const FileIdentity& listed, Removal removal) = 0;
 
     // Deletes the file at `path` only if, at that moment, it is still the
     // listed one and `keptPath` is still its listed file with exactly the
@@ -77,7 +82,7 @@ public:
     // (the file to delete changed), or one of the kKeptCopy... and
     // kInUseByAnotherRun reasons.
     virtual int DeleteDuplicate(const std::string& path, const FileIdentity& listed, const std::string& keptPath,
-                                const FileIdentity& keptListed) = 0;
+                                const FileIdentity& keptListed, Removal removal) = 0;
 
     // The end of a run of deletes: whatever the run kept open (folders, the
     // kept copy and its lock) is let go.
@@ -134,15 +139,17 @@ public:
         std::function<int(FileStep)> Fault;
         // Size of one copied block.
         std::size_t BlockSize = 1 << 20;
+        // Where the trash is (tests point the home trash elsewhere).
+        TrashSetup Trash;
     };
 
     RealFileOps() = default;
     explicit RealFileOps(Options options) : options_(std::move(options)) {}
 
     int CheckListed(const std::string& path, const FileIdentity& listed) override;
-    int DeleteListed(const std::string& path, const FileIdentity& listed) override;
+    int DeleteListed(const std::string& path, const FileIdentity& listed, Removal removal) override;
     int DeleteDuplicate(const std::string& path, const FileIdentity& listed, const std::string& keptPath,
-                        const FileIdentity& keptListed) override;
+                        const FileIdentity& keptListed, Removal removal) override;
     void EndRun() override;
     int MoveListed(const std::string& from, const FileIdentity& listed, const std::string& destination,
                    const std::string& relative) override;
@@ -156,6 +163,9 @@ private:
     // The kept copy open and share-locked; kept over the deletes of its group.
     int HoldKept(const std::string& path, const FileIdentity& listed, int& fd, int& folder, std::string& name);
     int CompareContent(int victim, int kept, std::int64_t size);
+    // The last step of a delete: the name goes, for good or into the trash.
+    int Remove(int folder, const std::string& name, const std::string& path, const FileIdentity& listed,
+               Removal removal);
     int Fault(FileStep step) const { return options_.Fault ? options_.Fault(step) : 0; }
     int CopyAcross(const Place& from, const Place& to, const FileIdentity& listed);
     int LinkThenUnlink(const Place& from, const Place& to);

@@ -33,7 +33,8 @@ bool TryAnother(int err) { return KeptCopyFailure(err) || err == kInUseByAnother
 
 // Deletes the checked row `index` against a kept copy of its group; 0 or
 // the reason it stays.
-int DeleteAgainstKeptCopy(const std::vector<ResultRow>& rows, std::size_t index, KeptCopies& kept, FileOps& ops)
+int DeleteAgainstKeptCopy(const std::vector<ResultRow>& rows, std::size_t index, KeptCopies& kept, FileOps& ops,
+                          Removal removal)
 {
     const ResultRow& row = rows[index];
     int err = kKeptCopyChanged;
@@ -43,7 +44,7 @@ int DeleteAgainstKeptCopy(const std::vector<ResultRow>& rows, std::size_t index,
         if (kept.Gone[k])
             continue;
         const ResultRow& copy = rows[kept.Rows[k]];
-        err = ops.DeleteDuplicate(row.FullPath(), ListedIdentity(row), copy.FullPath(), ListedIdentity(copy));
+        err = ops.DeleteDuplicate(row.FullPath(), ListedIdentity(row), copy.FullPath(), ListedIdentity(copy), removal);
         if (err == 0) {
             kept.Preferred = k;
             return 0;
@@ -59,11 +60,12 @@ int DeleteAgainstKeptCopy(const std::vector<ResultRow>& rows, std::size_t index,
 }  // namespace
 
 FileRunOutcome DeleteCheckedFiles(ResultList& list, FileOpsUi& ui, FileOps& ops,
-                                  const std::vector<std::string>& systemFolders)
+                                  const std::vector<std::string>& systemFolders, Removal removal)
 {
     FileRunOutcome outcome;
-    const auto system = ConfirmCheckedRun(
-        list, ui, {kMsgDeleteAllCopies, kMsgDeleteNothingChecked, kFmtDeleteConfirm}, systemFolders);
+    const char* confirm = removal == Removal::Trash ? kFmtTrashConfirm : kFmtDeleteConfirm;
+    const auto system =
+        ConfirmCheckedRun(list, ui, {kMsgDeleteAllCopies, kMsgDeleteNothingChecked, confirm}, systemFolders);
     if (!system)
         return outcome;
 
@@ -98,8 +100,8 @@ FileRunOutcome DeleteCheckedFiles(ResultList& list, FileOpsUi& ui, FileOps& ops,
             }
             // A group without an unchecked row had every copy checked, and
             // the user confirmed deleting them all when warned about it.
-            const int err = copies.Rows.empty() ? ops.DeleteListed(row.FullPath(), ListedIdentity(row))
-                                                : DeleteAgainstKeptCopy(rows, *i, copies, ops);
+            const int err = copies.Rows.empty() ? ops.DeleteListed(row.FullPath(), ListedIdentity(row), removal)
+                                                : DeleteAgainstKeptCopy(rows, *i, copies, ops, removal);
             if (err == 0) {
                 deleted[*i] = true;
                 ++outcome.Done;

@@ -25,6 +25,11 @@ inline constexpr const char* kFmtDeleteConfirm =
     "If you're not perfectly sure the files can be deleted, it is recommended\r\n"
     "to move them to a backup folder to delete them later or restore them.\r\n\r\n"
     "Do you really want to continue?";
+// The confirmation when deleted files go to the trash instead.
+inline constexpr const char* kFmtTrashConfirm =
+    "You're about to move %llu files with a total size of %llu kB to the trash.\r\n"
+    "They can be restored from the trash until it is emptied.\r\n\r\n"
+    "Do you really want to continue?";
 inline constexpr std::string_view kStatusDeleting = "状态:删除选中的文件...";
 inline constexpr std::string_view kMsgSomeNotDeleted = "一些文件无法被删除.";
 inline constexpr std::string_view kMsgKeptCopyLine = "- a kept copy was changed or removed after the search";
@@ -37,7 +42,9 @@ inline constexpr std::string_view kMsgKeptCopyLine = "- a kept copy was changed 
 // without a kept copy. A file that cannot go stays, and the message after
 // the loop names it with its reason.
 // `systemFolders` are the folders the system-folder question is about.
+// With Removal::Trash the files go to the desktop's trash, guarded the
+// same way; only the confirmation says so.
 FileRunOutcome DeleteCheckedFiles(ResultList& list, FileOpsUi& ui, FileOps& ops,
-                                  const std::vector<std::string>& systemFolders);
+                                  const std::vector<std::string>& systemFolders, Removal removal = Removal::Unlink);
 
 }  // namespace qx

@@ -17,6 +17,7 @@ std::string FailureReason(int error)
     case kInUseByAnotherRun: return std::string(kReasonInUse);
     case kChangedSinceListed: return std::string(kReasonChanged);
     case kUnsafeTargetFolder: return std::string(kReasonUnsafeFolder);
+    case kNoTrashHere: return std::string(kReasonNoTrash);
     default: break;
     }
     char buffer[256];

@@ -23,6 +23,7 @@ inline constexpr std::string_view kReasonKeptCopyUnreadable = "kept copy could n
 inline constexpr std::string_view kReasonInUse = "in use by another Quorvix window";
 inline constexpr std::string_view kReasonChanged = "changed or removed after the search";
 inline constexpr std::string_view kReasonUnsafeFolder = "a folder on the way is a link or belongs to another user";
+inline constexpr std::string_view kReasonNoTrash = "no trash can be used on its file system";
 inline constexpr const char* kFmtMoreFailures = "…and %zu more";
 
 // The reason of one failure: the system's error text or one of the above.

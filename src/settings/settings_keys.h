@@ -27,6 +27,8 @@ inline constexpr const char* LeaveOutBiggerSmaller = "LeaveOutBiggerSmaller";
 inline constexpr const char* LeaveOutSizeUnit = "LeaveOutSizeUnit";
 inline constexpr const char* LeaveOutSizeLimit = "LeaveOutSizeLimit";
 inline constexpr const char* HideStatus = "HideStatus";
+// Not in settings of older releases: off when missing.
+inline constexpr const char* MoveToTrash = "MoveToTrash";
 inline constexpr const char* Folders = "Folders";
 inline constexpr const char* FoldersRecursively = "FoldersRecursively";
 inline constexpr const char* MaskLimit = "MaskLimit";

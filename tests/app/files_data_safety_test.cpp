@@ -332,16 +332,16 @@ class ChangeDuringRun final : public RealFileOps {
 public:
     explicit ChangeDuringRun(std::function<void()> before) : before_(std::move(before)) { TForm1::SetFileOps(this); }
     ~ChangeDuringRun() override { TForm1::SetFileOps(nullptr); }
-    int DeleteListed(const std::string& path, const FileIdentity& listed) override
+    int DeleteListed(const std::string& path, const FileIdentity& listed, Removal removal) override
     {
         Once();
-        return RealFileOps::DeleteListed(path, listed);
+        return RealFileOps::DeleteListed(path, listed, removal);
     }
     int DeleteDuplicate(const std::string& path, const FileIdentity& listed, const std::string& keptPath,
-                        const FileIdentity& keptListed) override
+                        const FileIdentity& keptListed, Removal removal) override
     {
         Once();
-        return RealFileOps::DeleteDuplicate(path, listed, keptPath, keptListed);
+        return RealFileOps::DeleteDuplicate(path, listed, keptPath, keptListed, removal);
     }
     int MoveListed(const std::string& from, const FileIdentity& listed, const std::string& destination,
                    const std::string& relative) override

@@ -35,7 +35,7 @@ protected:
         return {form.CheckBoxName,     form.CheckBoxSize,      form.CheckBoxDate,      form.CheckBoxCRC,
                 form.CLBoxFo,          form.ButtonAddFo,       form.CLBoxLiMa,         form.ButtonAddLiMa,
                 form.CLBoxExMa,        form.ButtonAddExMa,     form.CheckBoxReadOnly,  form.CheckBoxHidden,
-                form.CheckBoxArchive,  form.CheckBoxSystem,    form.CheckBoxLimitSize, form.CheckBoxStatus,
+                form.CheckBoxArchive,  form.CheckBoxSystem,    form.CheckBoxLimitSize, form.CheckBoxStatus, form.CheckBoxTrash,
                 form.CheckBoxSaveReg,  form.ButtonDelReg,      form.ComboBoxLimitSize, form.SpinEditLimitSize,
                 form.ComboBoxLimitSizeUnit, form.ButtonRemoveFo, form.ButtonRemoveLiMa, form.ButtonRemoveExMa};
     }

@@ -86,11 +86,14 @@ const ControlRow kControls[] = {
     {"ComboBoxLimitSize", "QComboBox", "<", On::Options, 524, 128, 33, 21, false, -1, nullptr},
     {"SpinEditLimitSize", "QSpinBox", "0", On::Options, 562, 128, 57, 19, false, -1, nullptr},
     {"ComboBoxLimitSizeUnit", "QComboBox", "kB", On::Options, 624, 128, 41, 21, false, -1, nullptr},
-    {"Bevel2", "QFrame", nullptr, On::Options, 464, 168, 209, 37, true, -1, nullptr},
+    // The trash option joins the frame of the status option; the settings'
+    // frame below moves down by as much.
+    {"Bevel2", "QFrame", nullptr, On::Options, 464, 168, 209, 57, true, -1, nullptr},
     {"CheckBoxStatus", "QCheckBox", "扫瞄时不显示详细信息 (较快)", On::Options, 480, 178, 185, 17, true, 0, nullptr},
-    {"BevelSaveReg", "QFrame", nullptr, On::Options, 464, 212, 209, 69, true, -1, nullptr},
-    {"CheckBoxSaveReg", "QCheckBox", "在注册表中保存设置", On::Options, 480, 224, 137, 17, true, 0, nullptr},
-    {"ButtonDelReg", "QPushButton", "从注册表删除设置", On::Options, 480, 248, 153, 17, false, -1, nullptr},
+    {"CheckBoxTrash", "QCheckBox", "删除时移到回收站", On::Options, 480, 198, 185, 17, true, 0, nullptr},
+    {"BevelSaveReg", "QFrame", nullptr, On::Options, 464, 232, 209, 55, true, -1, nullptr},
+    {"CheckBoxSaveReg", "QCheckBox", "在注册表中保存设置", On::Options, 480, 242, 137, 17, true, 0, nullptr},
+    {"ButtonDelReg", "QPushButton", "从注册表删除设置", On::Options, 480, 264, 153, 17, false, -1, nullptr},
 };
 // clang-format on
 
@@ -254,7 +257,7 @@ TEST_F(WindowLayoutTest, TabOrders)
          form.EditExMa,         form.ButtonAddExMa,     form.ButtonRemoveExMa,  form.CheckBoxReadOnly,
          form.CheckBoxHidden,   form.CheckBoxArchive,   form.CheckBoxSystem,    form.CheckBoxLimitSize,
          form.ComboBoxLimitSize, form.SpinEditLimitSize, form.ComboBoxLimitSizeUnit, form.CheckBoxStatus,
-         form.CheckBoxSaveReg,  form.ButtonDelReg},
+         form.CheckBoxTrash,    form.CheckBoxSaveReg,  form.ButtonDelReg},
     };
     for (const auto& order : orders) {
         for (std::size_t i = 0; i + 1 < order.size(); ++i) {
@@ -282,7 +285,7 @@ TEST_F(WindowLayoutTest, TabKeyGoesThroughThePageThenFindAndCancel)
         form.CheckBoxName, form.CheckBoxSize, form.CheckBoxDate, form.CheckBoxCRC, form.CLBoxFo, form.ButtonAddFo,
         form.CLBoxLiMa, form.EditLiMa, form.ButtonAddLiMa, form.CLBoxExMa, form.EditExMa, form.ButtonAddExMa,
         form.CheckBoxReadOnly, form.CheckBoxHidden, form.CheckBoxArchive, form.CheckBoxSystem,
-        form.CheckBoxLimitSize, form.CheckBoxStatus, form.CheckBoxSaveReg, form.ButtonDelReg};
+        form.CheckBoxLimitSize, form.CheckBoxStatus, form.CheckBoxTrash, form.CheckBoxSaveReg, form.ButtonDelReg};
     struct Case {
         QWidget* Page;
         bool Busy;

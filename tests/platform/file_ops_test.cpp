@@ -87,16 +87,16 @@ TEST(FileOpsDelete, OnlyTheListedFile)
     std::string plain = tree.File("a", "x");
     const FileIdentity plainListed = IdentityOf(plain);
     EXPECT_EQ(ops.CheckListed(plain, plainListed), 0);
-    EXPECT_EQ(ops.DeleteListed(plain, plainListed), 0);
+    EXPECT_EQ(ops.DeleteListed(plain, plainListed, Removal::Unlink), 0);
     EXPECT_FALSE(Exists(plain));
     EXPECT_EQ(ops.CheckListed(plain, plainListed), ENOENT);
-    EXPECT_EQ(ops.DeleteListed(plain, plainListed), ENOENT);
+    EXPECT_EQ(ops.DeleteListed(plain, plainListed, Removal::Unlink), ENOENT);
 
     // Rewritten since it was listed.
     std::string grown = tree.File("b", "x");
     FileIdentity listed = IdentityOf(grown);
     tree.File("b", "xy");
-    EXPECT_EQ(ops.DeleteListed(grown, listed), kChangedSinceListed);
+    EXPECT_EQ(ops.DeleteListed(grown, listed, Removal::Unlink), kChangedSinceListed);
     EXPECT_TRUE(Exists(grown));
 
     // Replaced by another file of the same size and time.
@@ -106,7 +106,7 @@ TEST(FileOpsDelete, OnlyTheListedFile)
     std::string other = tree.File("c2", "x");
     tree.SetMtime("c2", 1000000000);
     ASSERT_EQ(::rename(other.c_str(), swapped.c_str()), 0);
-    EXPECT_EQ(ops.DeleteListed(swapped, listed), kChangedSinceListed);
+    EXPECT_EQ(ops.DeleteListed(swapped, listed, Removal::Unlink), kChangedSinceListed);
     EXPECT_TRUE(Exists(swapped));
 
     // Turned into a link to the listed file: the link is not followed.
@@ -115,7 +115,7 @@ TEST(FileOpsDelete, OnlyTheListedFile)
     std::string moved = tree.Root() + "d-real";
     ASSERT_EQ(::rename(real.c_str(), moved.c_str()), 0);
     ASSERT_EQ(::symlink(moved.c_str(), real.c_str()), 0);
-    EXPECT_EQ(ops.DeleteListed(real, listed), kChangedSinceListed);
+    EXPECT_EQ(ops.DeleteListed(real, listed, Removal::Unlink), kChangedSinceListed);
     EXPECT_TRUE(Exists(real));
     EXPECT_TRUE(Exists(moved));
 }
@@ -236,7 +236,7 @@ TEST(FileOpsDelete, OnlyInTheFolderTheSearchWalked)
     sameFile.MtimeNs = IdentityOf(decoy).MtimeNs;
     for (const FileIdentity& id : {listed, sameFile}) {
         EXPECT_EQ(ops.CheckListed(file, id), kChangedSinceListed);
-        EXPECT_EQ(ops.DeleteListed(file, id), kChangedSinceListed);
+        EXPECT_EQ(ops.DeleteListed(file, id, Removal::Unlink), kChangedSinceListed);
         EXPECT_EQ(ops.MoveListed(file, id, tree.Dir("dest"), ""), kChangedSinceListed);
     }
     EXPECT_EQ(Content(decoy), "x");

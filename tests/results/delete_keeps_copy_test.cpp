@@ -188,7 +188,7 @@ TEST(DeleteKeepsACopy, TwoDeletersCannotTakeBothCopies)
         const pid_t child = ::fork();
         if (child == 0) {
             RealFileOps other;
-            const int r = other.DeleteDuplicate(b, identity(rowB), a, identity(rowA));
+            const int r = other.DeleteDuplicate(b, identity(rowB), a, identity(rowA), Removal::Unlink);
             ::_exit(r == kInUseByAnotherRun ? 0 : r == 0 ? 1 : 2);
         }
         int status = 0;
@@ -197,7 +197,7 @@ TEST(DeleteKeepsACopy, TwoDeletersCannotTakeBothCopies)
         return 0;
     };
     RealFileOps ops(options);
-    EXPECT_EQ(ops.DeleteDuplicate(a, identity(rowA), b, identity(rowB)), 0);
+    EXPECT_EQ(ops.DeleteDuplicate(a, identity(rowA), b, identity(rowB), Removal::Unlink), 0);
     ops.EndRun();
     EXPECT_EQ(otherResult, 0);  // refused: in use by another run
     EXPECT_FALSE(Exists(a));
@@ -206,7 +206,7 @@ TEST(DeleteKeepsACopy, TwoDeletersCannotTakeBothCopies)
     // Once the first has let go, the lock no longer stands in the way.
     const std::string c = tree.File("z/a", std::string(3000, 'z'));
     RealFileOps later;
-    EXPECT_EQ(later.DeleteDuplicate(c, identity(RowForFile(c, 1, true)), b, identity(rowB)), 0);
+    EXPECT_EQ(later.DeleteDuplicate(c, identity(RowForFile(c, 1, true)), b, identity(rowB), Removal::Unlink), 0);
     EXPECT_TRUE(Exists(b));
 }
 
@@ -222,8 +222,8 @@ TEST(DeleteKeepsACopy, ALockedFileIsNotWaitedFor)
         ASSERT_GE(fd, 0);
         ASSERT_EQ(::flock(fd, locked == a ? LOCK_SH : LOCK_EX), 0);
         RealFileOps ops;
-        EXPECT_EQ(ops.DeleteDuplicate(a, identity(rowA), b, identity(rowB)), kInUseByAnotherRun) << locked;
-        EXPECT_EQ(ops.DeleteListed(a, identity(rowA)), locked == a ? kInUseByAnotherRun : 0) << locked;
+        EXPECT_EQ(ops.DeleteDuplicate(a, identity(rowA), b, identity(rowB), Removal::Unlink), kInUseByAnotherRun) << locked;
+        EXPECT_EQ(ops.DeleteListed(a, identity(rowA), Removal::Unlink), locked == a ? kInUseByAnotherRun : 0) << locked;
         ::close(fd);
         if (!Exists(a))
             break;

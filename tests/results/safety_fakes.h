@@ -119,21 +119,24 @@ public:
     std::vector<std::string> keptCopies;     // kept path of every DeleteDuplicate, in order
     int runsEnded = 0;
 
-    int DeleteListed(const std::string& path, const FileIdentity&) override
+    std::vector<Removal> removals;           // of every delete, in order
+
+    int DeleteListed(const std::string& path, const FileIdentity&, Removal removal) override
     {
+        removals.push_back(removal);
         calls.push_back("delete " + path);
         auto it = failDelete.find(path);
         return it == failDelete.end() ? 0 : it->second;
     }
     int DeleteDuplicate(const std::string& path, const FileIdentity& listed, const std::string& keptPath,
-                        const FileIdentity&) override
+                        const FileIdentity&, Removal removal) override
     {
         keptCopies.push_back(keptPath);
         if (auto it = failCheck.find(keptPath); it != failCheck.end())
             return kKeptCopyChanged;
         if (auto it = failKept.find(keptPath); it != failKept.end())
             return it->second;
-        return DeleteListed(path, listed);
+        return DeleteListed(path, listed, removal);
     }
     void EndRun() override { ++runsEnded; }
     // Recorded as the real one works: the target folder first, then the
