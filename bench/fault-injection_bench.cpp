@@ -6,14 +6,17 @@
 // makes one row fail in every way the file operations can fail (access
 // denied, read-only file system, disk full, target exists, source gone,
 // changed since the search) at the first, a middle and the last checked
-// row, for delete, for a move within one file system and for a move across
-// file systems (where the failure strikes in the middle of the copy).
+// row, for delete, for a delete into the trash, for a move within one file
+// system and for a move across file systems (where the failure strikes in
+// the middle of the copy).
 // Stage 1c makes the changes another program could make between the search
 // and the run (a kept copy removed, rewritten, replaced by a link to the
 // checked one, its folder renamed; a parent folder swapped for a link during
 // the run; a link, a file or another user's folder in the destination) and
 // counts groups left without any copy and files landing outside the
 // destination.
+// Stage 1d has two processes delete at once over the same pairs, each
+// keeping the copy the other deletes; every pair must keep a copy.
 // Stage 2 kills (SIGKILL) a child process in the middle of a move of a large
 // file across file systems, at random moments, with the unnamed and with
 // the named temporary file.
@@ -140,11 +143,14 @@ const char* KindName(Kind k)
     return "?";
 }
 
-enum class Op { Delete, MoveSameFs, MoveAcross };
+// Trash: a delete into the desktop's trash, whose home trash lies below the
+// run's "destination" folder (on the source's file system).
+enum class Op { Delete, Trash, MoveSameFs, MoveAcross };
 const char* OpName(Op o)
 {
     switch (o) {
     case Op::Delete: return "delete";
+    case Op::Trash: return "delete to the trash";
     case Op::MoveSameFs: return "move, one file system";
     case Op::MoveAcross: return "move, across file systems";
     }
@@ -159,7 +165,9 @@ FileRunOutcome RunCommand(Op op, const std::vector<ResultRow>& rows, const std::
     list.Append(std::vector<ResultRow>(rows));
     ui.destination = dst;
     AbortFlag = false;
-    return op == Op::Delete ? DeleteCheckedFiles(list, ui, ops, {}) : MoveCommand(list, ui, ops, {});
+    if (op == Op::Delete || op == Op::Trash)
+        return DeleteCheckedFiles(list, ui, ops, {}, op == Op::Trash ? Removal::Trash : Removal::Unlink);
+    return MoveCommand(list, ui, ops, {});
 }
 
 // Real operations; the call for `failPath` fails: injected errors strike at
@@ -169,7 +177,10 @@ class InjectingOps : public FileOps {
 public:
     // `across`: the move crosses file systems, and the failure strikes in
     // the middle of the copy rather than at the rename.
-    InjectingOps(bool across, bool forceCopy) : across_(across), real_(MakeOptions(forceCopy)) {}
+    InjectingOps(bool across, bool forceCopy, const std::string& dataHome = {})
+        : across_(across), real_(MakeOptions(forceCopy, dataHome))
+    {
+    }
     std::string failPath;
     int failErr = 0;
 
@@ -205,11 +216,12 @@ public:
     std::optional<std::uint64_t> AvailableBytes(const std::string& folder) override { return real_.AvailableBytes(folder); }
 
 private:
-    RealFileOps::Options MakeOptions(bool copy)
+    RealFileOps::Options MakeOptions(bool copy, const std::string& dataHome)
     {
         RealFileOps::Options o;
         o.AlwaysCopy = copy;
         o.BlockSize = 4096;
+        o.Trash.DataHome = dataHome;
         o.Fault = [this](FileStep step) {
             if (!armed_ || failErr == 0)
                 return 0;
@@ -259,17 +271,23 @@ void FaultRun(Op op, Kind kind, int position, const std::string& srcBase, const 
     }
     const int failRow = position == 0 ? 1 : position == 1 ? 5 : 9;  // first, middle, last checked row
     const std::string failPath = rows[failRow].FullPath();
-    const std::string failTarget = op == Op::Delete ? "" : TargetFolderFor(dst, rows[failRow].Folder) + rows[failRow].Name;
+    // Where a file ends up: below the destination (a move) or in the trash.
+    auto targetOf = [&](const ResultRow& r) {
+        return op == Op::Delete ? std::string()
+               : op == Op::Trash ? (r.Checked ? dst + "/Trash/files/" + r.Name : std::string())
+                                 : TargetFolderFor(dst, r.Folder) + r.Name;
+    };
+    const std::string failTarget = targetOf(rows[failRow]);
 
-    InjectingOps ops(op == Op::MoveAcross, op == Op::MoveAcross && srcBase == dstBase);
+    InjectingOps ops(op == Op::MoveAcross, op == Op::MoveAcross && srcBase == dstBase, op == Op::Trash ? dst : "");
     std::string preexisting;  // content of a target that was there before
     switch (kind) {
     case Kind::AccessDenied: ops.failPath = failPath; ops.failErr = EACCES; break;
     case Kind::ReadOnly: ops.failPath = failPath; ops.failErr = EROFS; break;
     case Kind::DiskFull: ops.failPath = failPath; ops.failErr = ENOSPC; break;
     case Kind::TargetExists:
-        if (op == Op::Delete) {
-            ops.failPath = failPath;  // no target: a delete fails with EEXIST nowhere; inject it
+        if (op == Op::Delete || op == Op::Trash) {
+            ops.failPath = failPath;  // a delete fails with EEXIST nowhere; inject it
             ops.failErr = EEXIST;
         } else {
             preexisting = "someone else's file";
@@ -304,7 +322,7 @@ void FaultRun(Op op, Kind kind, int position, const std::string& srcBase, const 
         const std::string path = r.FullPath();
         auto it = content.find(path);
         const bool atSource = test::Exists(path);
-        const std::string target = op == Op::Delete ? "" : TargetFolderFor(dst, r.Folder) + r.Name;
+        const std::string target = targetOf(r);
         const bool atTarget = !target.empty() && test::Exists(target) && !(target == failTarget && !preexisting.empty());
         if (it != content.end()) {
             const bool intactSource = atSource && ReadAll(path) == it->second;
@@ -334,7 +352,8 @@ void FaultRun(Op op, Kind kind, int position, const std::string& srcBase, const 
         for (const std::string& f : FilesBelow(dst)) {
             bool known = f == failTarget && !preexisting.empty();
             for (const ResultRow& r : rows)
-                known = known || f == TargetFolderFor(dst, r.Folder) + r.Name;
+                known = known || f == targetOf(r) ||
+                        (op == Op::Trash && f == dst + "/Trash/info/" + r.Name + ".trashinfo" && test::Exists(targetOf(r)));
             if (!known)
                 ++half;
         }
@@ -375,7 +394,7 @@ const char* OutsideName(Outside o)
 // is deleted or moved.
 class SwappingOps : public FileOps {
 public:
-    explicit SwappingOps(bool forceCopy) : real_(MakeOptions(forceCopy)) {}
+    explicit SwappingOps(bool forceCopy, const std::string& dataHome = {}) : real_(MakeOptions(forceCopy, dataHome)) {}
     std::string path;
     std::function<void()> before;
 
@@ -404,10 +423,11 @@ public:
     std::optional<std::uint64_t> AvailableBytes(const std::string& folder) override { return real_.AvailableBytes(folder); }
 
 private:
-    static RealFileOps::Options MakeOptions(bool copy)
+    static RealFileOps::Options MakeOptions(bool copy, const std::string& dataHome)
     {
         RealFileOps::Options o;
         o.AlwaysCopy = copy;
+        o.Trash.DataHome = dataHome;
         return o;
     }
     void Before(const std::string& p)
@@ -445,10 +465,11 @@ void OutsideRun(Op op, Outside change, int position, const std::string& srcBase,
     const int failRow = position == 0 ? 1 : position == 1 ? 5 : 9;
     const std::string checkedPath = rows[failRow].FullPath();
     const std::string keptPath = rows[failRow - 1].FullPath();
-    const std::string targetFolder = op == Op::Delete ? "" : TargetFolderFor(dst, rows[failRow].Folder);
+    const std::string targetFolder =
+        op == Op::Delete || op == Op::Trash ? "" : TargetFolderFor(dst, rows[failRow].Folder);
     std::vector<std::string> staleRows;  // rows whose file the change itself replaced
 
-    SwappingOps ops(op == Op::MoveAcross && srcBase == dstBase);
+    SwappingOps ops(op == Op::MoveAcross && srcBase == dstBase, op == Op::Trash ? dst : "");
     switch (change) {
     case Outside::KeptRemoved: ::unlink(keptPath.c_str()); break;
     case Outside::KeptRewritten:
@@ -745,22 +766,22 @@ int main(int argc, char** argv)
                 otherBase == srcBase ? " (copy forced on the same one)" : "");
 
     const Kind kinds[] = {Kind::AccessDenied, Kind::ReadOnly, Kind::DiskFull, Kind::TargetExists, Kind::SourceGone, Kind::Changed};
-    for (Op op : {Op::Delete, Op::MoveSameFs, Op::MoveAcross})
+    for (Op op : {Op::Delete, Op::Trash, Op::MoveSameFs, Op::MoveAcross})
         for (Kind kind : kinds)
             for (int position = 0; position < 3; ++position)
                 FaultRun(op, kind, position, srcBase, op == Op::MoveAcross ? otherBase : srcBase);
-    std::printf("stage 1: fault matrix: 3 operations x 6 failure kinds x 3 rows = %d runs\n", 3 * 6 * 3);
+    std::printf("stage 1: fault matrix: 4 operations x 6 failure kinds x 3 rows = %d runs\n", 4 * 6 * 3);
 
     const Outside keptChanges[] = {Outside::KeptRemoved, Outside::KeptRewritten, Outside::KeptRewrittenTimesKept,
                                    Outside::KeptLinkToChecked,
                                    Outside::KeptFolderRenamed, Outside::ParentSwapped};
     const Outside destinationChanges[] = {Outside::DestinationLink, Outside::DestinationFile, Outside::DestinationStranger};
-    for (Op op : {Op::Delete, Op::MoveSameFs, Op::MoveAcross}) {
+    for (Op op : {Op::Delete, Op::Trash, Op::MoveSameFs, Op::MoveAcross}) {
         for (int position = 0; position < 3; ++position) {
             const std::string other = op == Op::MoveAcross ? otherBase : srcBase;
             for (Outside change : keptChanges)
                 OutsideRun(op, change, position, srcBase, other);
-            if (op != Op::Delete)
+            if (op != Op::Delete && op != Op::Trash)
                 for (Outside change : destinationChanges)
                     OutsideRun(op, change, position, srcBase, other);
         }

@@ -14,11 +14,13 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <utility>
 
 #include "form_fixture.h"
 #include "platform/file_ops.h"
+#include "platform/format_text.h"
 #include "results/delete_files.h"
 #include "results/marking.h"
 #include "results/move_files.h"
@@ -710,6 +712,71 @@ INSTANTIATE_TEST_SUITE_P(Cases, FilesTrustTest,
                              }
                              return "";
                          });
+
+}  // namespace
+}  // namespace qx::test
+
+namespace qx::test {
+namespace {
+
+// With "move deleted files to the trash" ticked, Delete puts the checked
+// files into the user's trash (here a data folder of the test's own), says
+// so in its confirmation, and keeps every guard of a delete: a file whose
+// kept copy changed stays where it is.
+class FilesTrashTest : public FilesDataSafetyTest {
+protected:
+    void SetUp() override
+    {
+        FilesDataSafetyTest::SetUp();
+        const char* old = std::getenv("XDG_DATA_HOME");
+        oldDataHome_ = old ? std::optional<std::string>(old) : std::nullopt;
+        dataHome_ = tree.Dir("data");
+        ::setenv("XDG_DATA_HOME", dataHome_.c_str(), 1);
+    }
+    void TearDown() override
+    {
+        if (oldDataHome_)
+            ::setenv("XDG_DATA_HOME", oldDataHome_->c_str(), 1);
+        else
+            ::unsetenv("XDG_DATA_HOME");
+    }
+    std::string dataHome_;
+    std::optional<std::string> oldDataHome_;
+};
+
+TEST_F(FilesTrashTest, CheckedFilesGoToTheTrashGuardedLikeADelete)
+{
+    const std::string keptA = tree.File("one/a.txt", "aaaa aaaa");
+    const std::string checkedA = tree.File("two/a.txt", "aaaa aaaa");
+    const std::string keptB = tree.File("one/b.txt", "bbbb");
+    const std::string checkedB = tree.File("two/b.txt", "bbbb");
+    AddFolder(tree.Root() + "one/");
+    AddFolder(tree.Root() + "two/");
+    form.CheckBoxTrash->setChecked(true);
+    form.ButtonRun->click();
+    ASSERT_EQ(form.ResultRowCount(), 4);
+    form.ListView1->RunMarking(MarkingCommand::CheckLast);
+    // b's kept copy is rewritten behind the program's back, size and times kept.
+    struct stat before;
+    ASSERT_EQ(::stat(keptB.c_str(), &before), 0);
+    {
+        std::fstream out(keptB, std::ios::binary | std::ios::in | std::ios::out);
+        out << "BBBB";
+    }
+    const struct timespec times[2] = {before.st_atim, before.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, keptB.c_str(), times, 0), 0);
+
+    Delete({IDYES, IDNO});
+    ASSERT_FALSE(boxer.boxes.empty());
+    EXPECT_EQ(boxer.boxes[0].Text.toStdString(), FormatText(kFmtTrashConfirm, 2ULL, 0ULL));
+    EXPECT_FALSE(Exists(checkedA));
+    EXPECT_EQ(Content(dataHome_ + "Trash/files/a.txt"), "aaaa aaaa");
+    EXPECT_NE(Content(dataHome_ + "Trash/info/a.txt.trashinfo").find("\nPath=" + checkedA + "\n"), std::string::npos);
+    EXPECT_EQ(Content(checkedB), "bbbb");  // its kept copy differs now
+    EXPECT_FALSE(Exists(dataHome_ + "Trash/files/b.txt"));
+    EXPECT_TRUE(Saw(kMsgSomeNotDeleted));
+    EXPECT_TRUE(Exists(keptA));
+}
 
 }  // namespace
 }  // namespace qx::test

@@ -130,6 +130,7 @@ TEST_F(SettingsStoreTest, StartUpLoadsMigratesAndRepairs)
              EXPECT_EQ(Entries(f.CLBoxFo), std::vector<std::string>{"/data/"});
              EXPECT_EQ(f.CLBoxLiMa->count(), 0);
              EXPECT_FALSE(f.CheckBoxStatus->isChecked());
+             EXPECT_FALSE(f.CheckBoxTrash->isChecked());  // unknown to older settings: off
              EXPECT_TRUE(f.CheckBoxSaveReg->isChecked());
              EXPECT_TRUE(f.ButtonDelReg->isEnabled());
              TRegistry reg;
@@ -283,6 +284,7 @@ TEST_F(SettingsStoreTest, SettingsComeBackAfterARestartAsTheyWereLeft)
     first.ComboBoxLimitSizeUnit->setCurrentIndex(0);
     first.SpinEditLimitSize->setValue(4096);
     first.CheckBoxStatus->setChecked(true);
+    first.CheckBoxTrash->setChecked(true);
     first.CLBoxFo->AddEntry(QString::fromUtf8("/home/me/照片 \"x\"=y\\/"), false);
     first.CLBoxFo->AddEntry(QStringLiteral("/srv/"), true);
     first.CLBoxExMa->SetChecked(1, false);
@@ -303,6 +305,7 @@ TEST_F(SettingsStoreTest, SettingsComeBackAfterARestartAsTheyWereLeft)
     EXPECT_EQ(second.ComboBoxLimitSizeUnit->currentText(), "B");
     EXPECT_EQ(second.SpinEditLimitSize->value(), 4096);
     EXPECT_TRUE(second.CheckBoxStatus->isChecked());
+    EXPECT_TRUE(second.CheckBoxTrash->isChecked());
     EXPECT_EQ(Entries(second.CLBoxFo), (std::vector<std::string>{"/home/me/照片 \"x\"=y\\/", "/srv/"}));
     EXPECT_EQ(Marks(second.CLBoxFo), "01");
     EXPECT_EQ(Entries(second.CLBoxExMa), kDefaults);
@@ -321,7 +324,7 @@ TEST_F(SettingsStoreTest, CloseWritesEveryValueInOrder)
     const char* order[] = {"ProgPath", "Version", "NamesIdentical", "SizesIdentical", "DatesIdentical",
                            "CRC32Identical", "LeaveOutReadOnly", "LeaveOutHidden", "LeaveOutArchive",
                            "LeaveOutSystem", "LeaveOutSizeLimitActivated", "LeaveOutBiggerSmaller",
-                           "LeaveOutSizeUnit", "LeaveOutSizeLimit", "HideStatus", "Folders",
+                           "LeaveOutSizeUnit", "LeaveOutSizeLimit", "HideStatus", "MoveToTrash", "Folders",
                            "FoldersRecursively", "MaskLimit", "MaskLimitChecked", "MaskExclude",
                            "MaskExcludeChecked"};
     qsizetype at = 0;
