@@ -95,14 +95,24 @@ ContentFile::ContentFile(const ContentFileRef& ref) : ContentFile(ref, Unchecked
     CheckRegular();
 }
 
+bool FailsForGood(int error)
+{
+    return error == EACCES || error == EPERM || error == ENOENT || error == ENOTDIR || error == ELOOP ||
+           error == kNotRegularFile;
+}
+
 ContentFile::ContentFile(const ContentFileRef& ref, UncheckedTag)
 {
-    if (ref.Folder < 0 && ref.Folder != kCurrentFolder)
+    if (ref.Folder < 0 && ref.Folder != kCurrentFolder) {
+        error_ = EBADF;  // its folder could not be opened: tried again next time
         return;
+    }
     constexpr int kFlags = O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
     fd_ = ::openat(ref.Folder, ref.Name, kFlags);
     if (fd_ < 0 && errno == ENAMETOOLONG)
         fd_ = OpenAnyLength(ref.Folder, ref.Name, kFlags);
+    if (fd_ < 0)
+        error_ = errno;
 }
 
 bool ContentFile::CheckRegular()
@@ -110,7 +120,9 @@ bool ContentFile::CheckRegular()
     if (fd_ < 0)
         return false;
     struct stat st{};
-    if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
+    const bool statted = ::fstat(fd_, &st) == 0;
+    if (!statted || !S_ISREG(st.st_mode)) {
+        error_ = statted ? kNotRegularFile : errno;
         ::close(fd_);
         fd_ = -1;
         return false;

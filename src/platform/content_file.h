@@ -20,6 +20,16 @@ struct ContentFileRef {
 // Stands for "no folder": Name is then a path of its own.
 extern const int kCurrentFolder;
 
+// Why a file could not be read, beside errno values: it is no regular file
+// (any more).
+inline constexpr int kNotRegularFile = -30;
+
+// Whether a read that failed with `error` would fail again however often it
+// were tried within one search: no permission, gone, no regular file, a
+// loop of links. Others (an I/O error, no descriptors left, a file that
+// changed while it was read) may pass.
+bool FailsForGood(int error);
+
 // The folders whose files were read last, open. A folder is opened on the
 // second of its files asked for while it is still among the last ones: a
 // file whose folder is not open is opened by its full path, which costs no
@@ -75,6 +85,8 @@ public:
     ContentFile& operator=(const ContentFile&) = delete;
 
     bool IsOpen() const { return fd_ >= 0; }
+    // Why the file is not open: an errno value or kNotRegularFile.
+    int Error() const { return error_; }
     // Refuses (and closes) anything but a regular file; takes its size.
     bool CheckRegular();
     std::int64_t Size() const { return size_; }  // as the open file reports it
@@ -91,6 +103,7 @@ public:
 
 private:
     int fd_ = -1;
+    int error_ = 0;
     std::int64_t size_ = 0;
 };
 

@@ -88,16 +88,16 @@ bool ContentPrefetcher::Claim(Slot slot, std::uint8_t from)
     return slot.State.compare_exchange_strong(from, kReading, std::memory_order_acq_rel);
 }
 
-void ContentPrefetcher::Publish(Slot slot, bool ok, std::uint32_t value)
+void ContentPrefetcher::Publish(Slot slot, bool ok, std::uint32_t value, int error)
 {
     slot.Value = value;
-    slot.State.store(ok ? kReadyOk : kReadyFailed, std::memory_order_release);
+    slot.State.store(ok ? kReadyOk : FailsForGood(error) ? kReadyGone : kReadyFailed, std::memory_order_release);
 }
 
-void ContentPrefetcher::PublishCrc(std::size_t k, bool ok, std::uint32_t crc, const ContentDigest& digest)
+void ContentPrefetcher::PublishCrc(std::size_t k, bool ok, std::uint32_t crc, const ContentDigest& digest, int error)
 {
     digests_[k] = digest;  // ordered before the state by Publish's release
-    Publish(CrcSlot(k), ok, crc);
+    Publish(CrcSlot(k), ok, crc, error);
 }
 
 void ContentPrefetcher::Work()
@@ -136,10 +136,10 @@ void ContentPrefetcher::ReadSamples(std::size_t begin, std::size_t end, FolderCa
             folders.Open(file.Path());
         const Fingerprints f =
             FileFingerprints(ContentRefOf(file, folders), wantCrc ? kReadWholeUpTo : 0, file.Size);
-        Publish(SampleSlot(k), f.SampleOk, f.Sample);
+        Publish(SampleSlot(k), f.SampleOk, f.Sample, f.Error);
         if (wantCrc) {
             if (f.CrcTried)
-                PublishCrc(k, f.CrcOk, f.Crc, f.Digest);
+                PublishCrc(k, f.CrcOk, f.Crc, f.Digest, f.Error);
             else  // grew too large to be read whole: whoever needs it reads it
                 CrcSlot(k).State.store(kFree, std::memory_order_release);
         }
@@ -208,21 +208,24 @@ void ContentPrefetcher::ReadChecksums(FolderCache& folders)
             continue;  // the caller got there first
         std::uint32_t crc = 0;
         ContentDigest digest;
+        int error = 0;
         // Stopped only once the comparison is over, when nobody takes the result.
-        const bool ok = FileCRC32(ContentRefOf(files_[k], folders), crc, &stop_, &digest);
-        PublishCrc(k, ok, crc, digest);
+        const bool ok = FileCRC32(ContentRefOf(files_[k], folders), crc, &stop_, &digest, &error);
+        PublishCrc(k, ok, crc, digest, error);
         Notify();
     }
 }
 
-bool ContentPrefetcher::Take(Slot slot, bool& ok, std::uint32_t& value)
+bool ContentPrefetcher::Take(Slot slot, bool& ok, std::uint32_t& value, bool& forGood)
 {
     for (;;) {
         std::uint8_t state = slot.State.load(std::memory_order_acquire);
         switch (state) {
         case kReadyOk:
         case kReadyFailed:
+        case kReadyGone:
             ok = state == kReadyOk;
+            forGood = state == kReadyGone;
             value = slot.Value;
             slot.State.store(ok ? kTakenOk : kTaken, std::memory_order_relaxed);
             return true;
@@ -261,23 +264,29 @@ bool ContentPrefetcher::Sample(std::size_t k, std::uint32_t& sample)
 {
     bool ok = false;
     std::uint32_t value = 0;
-    if (Take(SampleSlot(k), ok, value)) {
+    if (Take(SampleSlot(k), ok, value, lastForGood_)) {
         sample = value;
         return ok;
     }
-    return FileSample(ContentRefOf(files_[k], callerFolders_), sample);
+    int error = 0;
+    ok = FileSample(ContentRefOf(files_[k], callerFolders_), sample, &error);
+    lastForGood_ = !ok && FailsForGood(error);
+    return ok;
 }
 
 bool ContentPrefetcher::Crc(std::size_t k, std::uint32_t& crc, ContentDigest& digest)
 {
     bool ok = false;
     std::uint32_t value = 0;
-    if (Take(CrcSlot(k), ok, value)) {
+    if (Take(CrcSlot(k), ok, value, lastForGood_)) {
         crc = value;
         digest = digests_[k];  // Take's acquire made it visible (often the very same place)
         return ok && !AbortFlag.load(std::memory_order_relaxed);
     }
-    return FileCRC32(ContentRefOf(files_[k], callerFolders_), crc, nullptr, &digest);
+    int error = 0;
+    ok = FileCRC32(ContentRefOf(files_[k], callerFolders_), crc, nullptr, &digest, &error);
+    lastForGood_ = !ok && FailsForGood(error);
+    return ok;
 }
 
 }  // namespace qx

@@ -65,12 +65,16 @@ public:
 
     bool Sample(std::size_t k, std::uint32_t& sample);
     bool Crc(std::size_t k, std::uint32_t& crc, ContentDigest& digest);
+    // Whether the last Sample or Crc that failed failed for good (see
+    // ContentReader::LastFailureForGood).
+    bool LastFailureForGood() const { return lastForGood_; }
 
 private:
     // The state of one value of one file. kQueued: step 1 will read it;
     // kFree: nobody has started it; kTakenOk: handed out after a read that
     // succeeded (planning step 2 still needs to know that).
-    enum : std::uint8_t { kFree, kQueued, kReading, kReadyFailed, kReadyOk, kTaken, kTakenOk };
+    // kReadyGone: a failure that would not pass another time.
+    enum : std::uint8_t { kFree, kQueued, kReading, kReadyFailed, kReadyGone, kReadyOk, kTaken, kTakenOk };
     struct Slot {
         std::atomic<std::uint8_t>& State;
         std::uint32_t& Value;
@@ -93,10 +97,10 @@ private:
     void ReadChecksums(FolderCache& folders);
     void Notify();
     static bool Claim(Slot slot, std::uint8_t from);
-    static void Publish(Slot slot, bool ok, std::uint32_t value);
+    static void Publish(Slot slot, bool ok, std::uint32_t value, int error);
     // Publishes a checksum with its digest.
-    void PublishCrc(std::size_t k, bool ok, std::uint32_t crc, const ContentDigest& digest);
-    bool Take(Slot slot, bool& ok, std::uint32_t& value);
+    void PublishCrc(std::size_t k, bool ok, std::uint32_t crc, const ContentDigest& digest, int error);
+    bool Take(Slot slot, bool& ok, std::uint32_t& value, bool& forGood);
 
     const FileVector& files_;
     const RunLayout runs_;
@@ -119,6 +123,7 @@ private:
     std::mutex mutex_;
     std::condition_variable progress_;  // a piece done, a plan made, a worker gone
     FolderCache callerFolders_;  // used only by the thread that asks for values
+    bool lastForGood_ = false;   // likewise
     std::vector<std::thread> threads_;
 };
 

@@ -11,12 +11,12 @@ ContentFileRef ContentRefOf(const TFileInfos& file, FolderCache& folders)
 
 bool FileContentReader::Sample(const TFileInfos& file, std::uint32_t& sample)
 {
-    return FileSample(ContentRefOf(file, folders_), sample);
+    return FileSample(ContentRefOf(file, folders_), sample, &lastError_);
 }
 
 bool FileContentReader::Crc(const TFileInfos& file, std::uint32_t& crc, ContentDigest& digest)
 {
-    return FileCRC32(ContentRefOf(file, folders_), crc, nullptr, &digest);
+    return FileCRC32(ContentRefOf(file, folders_), crc, nullptr, &digest, &lastError_);
 }
 
 }  // namespace qx

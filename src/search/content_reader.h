@@ -15,9 +15,11 @@ class FileContentReader final : public ContentReader {
 public:
     bool Sample(const TFileInfos& file, std::uint32_t& sample) override;
     bool Crc(const TFileInfos& file, std::uint32_t& crc, ContentDigest& digest) override;
+    bool LastFailureForGood() const override { return FailsForGood(lastError_); }
 
 private:
     FolderCache folders_;
+    int lastError_ = 0;
 };
 
 }  // namespace qx

@@ -44,11 +44,16 @@ void CRC32Update(std::uint32_t& crc, const void* data, std::size_t length)
 namespace {
 
 bool ChecksumFile(const ContentFileRef& ref, std::uint32_t& crc, CrcReadStats* stats, const std::atomic<bool>* stop,
-                  ContentDigest* digest)
+                  ContentDigest* digest, int* error)
 {
     const ContentFile file(ref);
-    if (!file.IsOpen())
+    if (!file.IsOpen()) {
+        if (error)
+            *error = file.Error();
         return false;
+    }
+    if (error)
+        *error = EIO;  // a read that fails or comes up short may pass another time
     file.ExpectSequentialReads();
 
     const std::int64_t size = file.Size();
@@ -91,19 +96,20 @@ bool ChecksumFile(const ContentFileRef& ref, std::uint32_t& crc, CrcReadStats* s
 
 }  // namespace
 
-bool FileCRC32(const ContentFileRef& file, std::uint32_t& crc, const std::atomic<bool>* stop, ContentDigest* digest)
+bool FileCRC32(const ContentFileRef& file, std::uint32_t& crc, const std::atomic<bool>* stop, ContentDigest* digest,
+               int* error)
 {
-    return ChecksumFile(file, crc, nullptr, stop, digest);
+    return ChecksumFile(file, crc, nullptr, stop, digest, error);
 }
 
 bool FileCRC32(const std::string& path, std::uint32_t& crc, CrcReadStats* stats)
 {
-    return ChecksumFile(WholePath(path), crc, stats, nullptr, nullptr);
+    return ChecksumFile(WholePath(path), crc, stats, nullptr, nullptr, nullptr);
 }
 
 bool FileCRC32(const std::string& path, std::uint32_t& crc, const std::atomic<bool>& stop)
 {
-    return ChecksumFile(WholePath(path), crc, nullptr, &stop, nullptr);
+    return ChecksumFile(WholePath(path), crc, nullptr, &stop, nullptr, nullptr);
 }
 
 namespace {
@@ -147,13 +153,20 @@ Fingerprints OpenFileFingerprints(const ContentFile& file, std::size_t wholeLimi
 
 }  // namespace
 
+Fingerprints Unopened(const ContentFile& file)
+{
+    Fingerprints result;
+    result.Error = file.Error();
+    return result;
+}
+
 Fingerprints FileFingerprints(const ContentFileRef& ref, std::size_t wholeLimit, std::int64_t expectedSize)
 {
     if (expectedSize > 0 && expectedSize < static_cast<std::int64_t>(kReadPiece) &&
         expectedSize <= static_cast<std::int64_t>(wholeLimit)) {
         ContentFile file(ref, ContentFile::Unchecked);
         if (!file.IsOpen())
-            return {};
+            return Unopened(file);
         // Asking for one byte more than expected: exactly the expected
         // count means the file ends there.
         unsigned char* buffer = PieceBuffer();
@@ -161,12 +174,12 @@ Fingerprints FileFingerprints(const ContentFileRef& ref, std::size_t wholeLimit,
         if (file.ReadOnce(buffer, expected + 1, 0) == expected)
             return WholeFileFingerprints(buffer, expected, expectedSize);
         if (!file.CheckRegular())
-            return {};
+            return Unopened(file);
         return OpenFileFingerprints(file, wholeLimit);
     }
     const ContentFile file(ref);
     if (!file.IsOpen())
-        return {};
+        return Unopened(file);
     return OpenFileFingerprints(file, wholeLimit);
 }
 
@@ -175,11 +188,16 @@ Fingerprints FileFingerprints(const std::string& path, std::size_t wholeLimit)
     return FileFingerprints(WholePath(path), wholeLimit);
 }
 
-bool FileSample(const ContentFileRef& ref, std::uint32_t& sample)
+bool FileSample(const ContentFileRef& ref, std::uint32_t& sample, int* error)
 {
     const ContentFile file(ref);
-    if (!file.IsOpen())
+    if (!file.IsOpen()) {
+        if (error)
+            *error = file.Error();
         return false;
+    }
+    if (error)
+        *error = EIO;
     sample = 0;
     if (file.Size() < kMinSampledSize)
         return true;

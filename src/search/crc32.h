@@ -35,8 +35,10 @@ bool FileCRC32(const std::string& path, std::uint32_t& crc, CrcReadStats* stats 
 // The same for a file named inside an open folder; also gives up after a
 // block when `stop` (if given) is raised. With `digest`, the content digest
 // (seeded with DigestSeed) comes from the same read.
+// On failure `error` (if given) says why: an errno value or kNotRegularFile
+// when the file could not be opened as a regular file, else EIO.
 bool FileCRC32(const ContentFileRef& file, std::uint32_t& crc, const std::atomic<bool>* stop = nullptr,
-               ContentDigest* digest = nullptr);
+               ContentDigest* digest = nullptr, int* error = nullptr);
 // The same, also giving up after a block when `stop` is raised (a read-ahead
 // whose result nobody will ask for any more).
 bool FileCRC32(const std::string& path, std::uint32_t& crc, const std::atomic<bool>& stop);
@@ -44,7 +46,7 @@ bool FileCRC32(const std::string& path, std::uint32_t& crc, const std::atomic<bo
 // The 4 bytes at (size / 2) - 2, in file order, as one 32-bit value; 0 for
 // files shorter than 32 bytes. False (and 0) when the file cannot be read.
 bool FileSample(const std::string& path, std::uint32_t& sample);
-bool FileSample(const ContentFileRef& file, std::uint32_t& sample);
+bool FileSample(const ContentFileRef& file, std::uint32_t& sample, int* error = nullptr);
 
 // Both fingerprints of a file from one open: the sample as FileSample gives
 // it and, when the file has at most `wholeLimit` bytes (at most 1 MiB), the
@@ -58,6 +60,7 @@ struct Fingerprints {
     bool CrcOk = false;
     std::uint32_t Crc = 0;
     ContentDigest Digest;  // with the checksum, seeded with DigestSeed
+    int Error = 0;         // why a value could not be had (as for FileCRC32)
     std::int64_t Size = -1;  // as the open file reported it; -1 when it could not be opened
 };
 Fingerprints FileFingerprints(const std::string& path, std::size_t wholeLimit);

@@ -16,6 +16,12 @@ enum : std::uint8_t {
     fiListed = 1,       // takes no further part: shown in the result list, or unreadable
     fiCRCKnown = 2,     // CRC holds the computed CRC-32
     fiSampleKnown = 4,  // Sample holds the computed content sample
+    // Beside the three above: a read of the file failed and would fail
+    // again (fiFailed), or failed once in a way that may pass (fiRetried; a
+    // second failure counts as for good). A file that failed for good is
+    // not read again, not even as the reference of its own pass.
+    fiFailed = 8,
+    fiRetried = 16,
 };
 
 // The criteria of a search, one byte of flags.

@@ -371,8 +371,11 @@ private:
         const TFileInfos& ref = files_[i];
         Index at = reference;  // the last candidate examined
 
-        // 1. The reference's sample is unknown: every member retries it.
+        // 1. The reference's sample is unknown: every member retries it,
+        //    until it fails for good (then no member can match it).
         while (!(ref.State & fiSampleKnown)) {
+            if (ref.State & fiFailed)
+                return;
             at = NextUnlisted(at + 1);
             if (at >= end || !Examine(i, at))
                 return;
@@ -393,6 +396,8 @@ private:
         // 3. The reference's sample chain.
         Index last = reference;
         for (Index p = NextInChain(nextBySample_, last, at); p != kNone; p = NextInChain(nextBySample_, last, at)) {
+            if (ref.State & fiFailed)
+                return;
             if ((ref.State & fiCRCKnown) && (StateAt(p) & fiCRCKnown))
                 break;  // from here on every member's checksum is known
             at = p;
@@ -485,21 +490,33 @@ private:
         EmitEntry(j);
     }
 
+    // A value that failed for good is not read again: the test fails where
+    // that read would have failed, and everything before it happens as
+    // always (the candidate's own sample is still read).
     bool ContentEqual(std::size_t i, std::size_t j)
     {
-        if (!(files_[i].State & fiSampleKnown) && !EnsureSample(i))
+        if (!(files_[i].State & fiSampleKnown) && ((files_[i].State & fiFailed) || !EnsureSample(i)))
             return false;
         if (!(files_[j].State & fiSampleKnown) && !EnsureSample(j))
             return false;
         if (files_[i].Sample != files_[j].Sample)
             return false;
-        if (!(files_[i].State & fiCRCKnown) && !EnsureCRC(i))
+        if (!(files_[i].State & fiCRCKnown) && ((files_[i].State & fiFailed) || !EnsureCRC(i)))
             return false;
         if (!(files_[j].State & fiCRCKnown) && !EnsureCRC(j))
             return false;
         // Equal CRC-32 values alone prove nothing: the checksum is linear,
         // so different files can be made to share it.
         return files_[i].CRC == files_[j].CRC && digests_[i] == digests_[j];
+    }
+
+    // The flags of a file whose read just failed: listed, and failed for
+    // good when the reader says so or when it had failed before.
+    std::uint8_t FailureState(std::size_t k) const
+    {
+        const bool forGood = (reader_ ? reader_->LastFailureForGood() : prefetcher_->LastFailureForGood()) ||
+                             (files_[k].State & fiRetried);
+        return fiListed | (forGood ? fiFailed : fiRetried);
     }
 
     void ShowContentStatus(const TFileInfos& file)
@@ -514,7 +531,7 @@ private:
         TFileInfos& file = files_[k];
         ShowContentStatus(file);
         const bool ok = ReadSample(k, file.Sample);
-        AddState(k, ok ? fiSampleKnown : fiListed);
+        AddState(k, ok ? fiSampleKnown : FailureState(k));
         if (ok)
             SampleBecameKnown(k);
         return ok;
@@ -525,7 +542,7 @@ private:
         TFileInfos& file = files_[k];
         ShowContentStatus(file);
         const bool ok = ReadCrc(k, file.CRC, digests_[k]);
-        AddState(k, ok ? fiCRCKnown : fiListed);
+        AddState(k, ok ? fiCRCKnown : FailureState(k));
         if (ok)
             CrcBecameKnown(k);
         return ok;

@@ -24,6 +24,10 @@ public:
     virtual bool Sample(const TFileInfos& file, std::uint32_t& sample) = 0;
     // The checksum and, from the same read, the content digest.
     virtual bool Crc(const TFileInfos& file, std::uint32_t& crc, ContentDigest& digest) = 0;
+    // Whether the last Sample or Crc that failed would fail again however
+    // often it were tried in this search (no permission, gone, no regular
+    // file): such a file is not tried again.
+    virtual bool LastFailureForGood() const { return false; }
 };
 
 struct MatchOptions {

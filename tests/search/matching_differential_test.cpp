@@ -85,18 +85,25 @@ private:
         if (digests_.size() < f_.size())
             digests_.resize(f_.size());
         const bool ok = crc ? reader_.Crc(f_[k], f_[k].CRC, digests_[k]) : reader_.Sample(f_[k], f_[k].Sample);
-        f_[k].State |= ok ? (crc ? fiCRCKnown : fiSampleKnown) : fiListed;
+        if (ok) {
+            f_[k].State |= crc ? fiCRCKnown : fiSampleKnown;
+        } else {
+            // Failed for good when the reader says so or on the second
+            // failure; then never read again.
+            const bool forGood = reader_.LastFailureForGood() || (f_[k].State & fiRetried);
+            f_[k].State |= fiListed | (forGood ? fiFailed : fiRetried);
+        }
         return ok;
     }
     bool ContentEqual(int i, int j)
     {
-        if (!(f_[i].State & fiSampleKnown) && !Ensure(i, false))
+        if (!(f_[i].State & fiSampleKnown) && ((f_[i].State & fiFailed) || !Ensure(i, false)))
             return false;
         if (!(f_[j].State & fiSampleKnown) && !Ensure(j, false))
             return false;
         if (f_[i].Sample != f_[j].Sample)
             return false;
-        if (!(f_[i].State & fiCRCKnown) && !Ensure(i, true))
+        if (!(f_[i].State & fiCRCKnown) && ((f_[i].State & fiFailed) || !Ensure(i, true)))
             return false;
         if (!(f_[j].State & fiCRCKnown) && !Ensure(j, true))
             return false;
@@ -197,6 +204,9 @@ Scenario RandomScenario(std::mt19937& rng, const Shape& shape = kSmall)
             c.CrcFailures = -1;
         else if (failure == 3)
             c.CrcFailures = 1 + pick(2);
+        // Both kinds of failure: ones that may pass, and ones for good.
+        if (failure <= 3)
+            c.FailsForGood = pick(2) == 0;
         s.Contents[f.FullPath()] = c;
         s.Table.Files.push_back(std::move(f));
     }
@@ -263,8 +273,21 @@ bool SameOutcome(std::mt19937& rng, const Scenario& scenario, CompareCriteriaSet
                             [](FileTable& t, const MatchOptions& o, SearchHost& h, ContentReader& r) {
                                 PlainMatcher(t, o, h, r).Run();
                             });
-    EXPECT_EQ(fast.Events, plain.Events) << "round " << round << " criteria " << int(options.Criteria);
-    EXPECT_EQ(fast.States, plain.States) << "round " << round;
+    if (fast.Events != plain.Events) {
+        // Where the two first part, with a few events around it.
+        std::size_t at = 0;
+        while (at < fast.Events.size() && at < plain.Events.size() && fast.Events[at] == plain.Events[at])
+            ++at;
+        std::string context;
+        for (std::size_t k = at >= 6 ? at - 6 : 0; k < at + 3; ++k)
+            context += std::to_string(k) + ": " + (k < fast.Events.size() ? fast.Events[k] : "-") + "  |  " +
+                       (k < plain.Events.size() ? plain.Events[k] : "-") + "\n";
+        ADD_FAILURE() << "round " << round << " criteria " << int(options.Criteria) << ": events part at " << at
+                      << " (fast | plain)\n"
+                      << context;
+    }
+    for (std::size_t k = 0; k < fast.States.size() && k < plain.States.size(); ++k)
+        EXPECT_EQ(fast.States[k], plain.States[k]) << "round " << round << ", state of file " << k;
     if (fast.Events != plain.Events || fast.States != plain.States)
         return false;
     for (const std::string& e : fast.Events) {

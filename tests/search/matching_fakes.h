@@ -69,6 +69,8 @@ struct FakeContent {
     // Files with the same checksum and another variant have different bytes
     // (a forged or chance CRC-32 collision): their digests differ.
     std::uint32_t Variant = 0;
+    // Its failures would fail again (no permission, gone): not retried.
+    bool FailsForGood = false;
 };
 
 class FakeReader final : public ContentReader {
@@ -82,6 +84,7 @@ public:
     {
         FakeContent& c = contents_.at(file.FullPath());
         const bool ok = Consume(c.SampleFailures);
+        lastForGood_ = !ok && c.FailsForGood;
         log_.Add("sample " + file.FullPath() + (ok ? " ok" : " failed"));
         sample = ok ? c.Sample : 0;
         return ok;
@@ -90,13 +93,17 @@ public:
     {
         FakeContent& c = contents_.at(file.FullPath());
         const bool ok = Consume(c.CrcFailures);
+        lastForGood_ = !ok && c.FailsForGood;
         log_.Add("crc " + file.FullPath() + (ok ? " ok" : " failed"));
         crc = ok ? c.Crc : 0xFFFFFFFFu;
         digest = ok ? ContentDigest{c.Crc | (std::uint64_t{c.Variant} << 32), 0} : ContentDigest{};
         return ok;
     }
 
+    bool LastFailureForGood() const override { return lastForGood_; }
+
 private:
+    bool lastForGood_ = false;
     static bool Consume(int& failures)
     {
         if (failures < 0)

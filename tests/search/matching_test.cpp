@@ -354,7 +354,8 @@ TEST(FindDuplicates, ReadAheadIsIndistinguishableFromReadingOnDemand)
     specs.push_back({tree.Root(), "vanished", static_cast<std::int32_t>(big.size())});
     ASSERT_EQ(::mkfifo((tree.Root() + "fifo").c_str(), 0600), 0);
     specs.push_back({tree.Root(), "fifo", 10});
-    // Appears on disk only after its first failed read: the reference retry must read it anew.
+    // Appears on disk only after its first failed read: a file that was gone
+    // counts as gone for the rest of the search and is not read again.
     specs.insert(specs.begin(), {tree.Root(), "late-ref", 5000});
 
     auto run = [&](int abortAt, bool readAhead) {
@@ -382,14 +383,19 @@ TEST(FindDuplicates, ReadAheadIsIndistinguishableFromReadingOnDemand)
     };
     const std::vector<std::string> full = run(0, false);
     EXPECT_EQ(run(0, true), full);
-    // late-ref failed its first read, was read again for the second candidate and
-    // formed a group with it; the vanished file and the FIFO were never listed as rows.
+    // late-ref failed its first read for good and was not read again; the
+    // vanished file and the FIFO were never listed as rows either.
     std::vector<std::string> rows = Matching(full, "row ");
-    ASSERT_GE(rows.size(), 2u);
-    EXPECT_EQ(rows[0].substr(0, 12), "row late-ref");
-    EXPECT_EQ(rows[1].substr(0, 11), "row mid-a1|");
+    auto listed = [&](const std::string& prefix) {
+        return std::any_of(rows.begin(), rows.end(), [&](const std::string& r) { return r.rfind(prefix, 0) == 0; });
+    };
+    EXPECT_TRUE(listed("row mid-a0|") && listed("row mid-a1|"));
+    const std::string lateState = "late-ref " + std::to_string(fiListed | fiFailed) + " ";
+    EXPECT_TRUE(std::any_of(full.begin(), full.end(), [&](const std::string& e) { return e.rfind(lateState, 0) == 0; }));
     for (const std::string& r : rows)
-        EXPECT_TRUE(r.find("vanished") == std::string::npos && r.find("fifo") == std::string::npos) << r;
+        EXPECT_TRUE(r.find("vanished") == std::string::npos && r.find("fifo") == std::string::npos &&
+                    r.find("late-ref") == std::string::npos)
+            << r;
     const auto steps = std::count(full.begin(), full.end(), "messages");
     for (int k = 1; k <= steps; ++k)
         ASSERT_EQ(run(k, true), run(k, false)) << "abort at message step " << k;
