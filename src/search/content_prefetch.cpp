@@ -39,8 +39,8 @@ ContentPrefetcher::ContentPrefetcher(const FileVector& files, RunLayout runs, Co
 {
     for (std::size_t k = 0; k < files_.size(); ++k) {
         const std::uint32_t p = runs_.PositionOf[k];
-        if (runs_.StartsRun(p) && runs_.RunEnd[p] == p + 1)
-            continue;  // nothing to compare it with
+        if ((runs_.StartsRun(p) && runs_.RunEnd[p] == p + 1) || files_[k].Size == 0)
+            continue;  // nothing to compare it with, or nothing to read
         SampleSlot(k).State.store(kQueued, std::memory_order_relaxed);
         if (files_[k].Size <= kReadWholeUpTo)
             CrcSlot(k).State.store(kQueued, std::memory_order_relaxed);

@@ -101,6 +101,7 @@ public:
         if (options_.Criteria & ccCRC) {
             DigestSeed.store(NewDigestSeed(), std::memory_order_relaxed);
             digests_.resize(count);
+            emptyDigest_ = DigestOf(nullptr, 0, DigestSeed.load(std::memory_order_relaxed));
         }
         if (!reader_ && (options_.Criteria & ccCRC))
             prefetcher_ = StartPrefetch();
@@ -297,6 +298,11 @@ private:
 
     bool ReadSample(std::size_t k, std::uint32_t& sample)
     {
+        // An empty file's values are known without opening it.
+        if (files_[k].Size == 0) {
+            sample = 0;
+            return true;
+        }
         // Without a reader of its own the comparison reads through the
         // prefetcher, which exists whenever content is compared.
         return reader_ ? reader_->Sample(files_[k], sample) : prefetcher_->Sample(k, sample);
@@ -304,6 +310,11 @@ private:
 
     bool ReadCrc(std::size_t k, std::uint32_t& crc, ContentDigest& digest)
     {
+        if (files_[k].Size == 0) {
+            crc = 0;
+            digest = emptyDigest_;
+            return true;
+        }
         return reader_ ? reader_->Crc(files_[k], crc, digest) : prefetcher_->Crc(k, crc, digest);
     }
 
@@ -595,6 +606,7 @@ private:
     std::vector<ChainTable<2>::Key> touchedSamples_;  // chains that got a first member this pass
     std::vector<ChainTable<7>::Key> touchedCrcs_;
     std::vector<ContentDigest> digests_;  // table index -> digest, while its CRC is known
+    ContentDigest emptyDigest_;           // of no bytes, with this run's seed
 };
 
 }  // namespace

@@ -84,7 +84,17 @@ private:
         host_.ProcessMessages();
         if (digests_.size() < f_.size())
             digests_.resize(f_.size());
-        const bool ok = crc ? reader_.Crc(f_[k], f_[k].CRC, digests_[k]) : reader_.Sample(f_[k], f_[k].Sample);
+        // An empty file's values are known without reading it.
+        const bool empty = f_[k].Size == 0;
+        if (empty) {
+            if (crc) {
+                f_[k].CRC = 0;
+                digests_[k] = DigestOf(nullptr, 0, DigestSeed.load());
+            } else {
+                f_[k].Sample = 0;
+            }
+        }
+        const bool ok = empty || (crc ? reader_.Crc(f_[k], f_[k].CRC, digests_[k]) : reader_.Sample(f_[k], f_[k].Sample));
         if (ok) {
             f_[k].State |= crc ? fiCRCKnown : fiSampleKnown;
         } else {
