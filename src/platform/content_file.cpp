@@ -158,6 +158,22 @@ std::size_t ContentFile::ReadOnce(void* buffer, std::size_t length, std::int64_t
     }
 }
 
+std::int64_t ContentFile::NextData(std::int64_t offset, std::int64_t end) const
+{
+    const off_t at = ::lseek(fd_, offset, SEEK_DATA);
+    if (at >= 0)
+        return std::min<std::int64_t>(at, end);
+    return errno == ENXIO ? end : -1;
+}
+
+std::int64_t ContentFile::NextHole(std::int64_t offset, std::int64_t end) const
+{
+    const off_t at = ::lseek(fd_, offset, SEEK_HOLE);
+    if (at >= 0)
+        return std::min<std::int64_t>(at, end);
+    return -1;
+}
+
 std::size_t ContentFile::ReadUpTo(void* buffer, std::size_t length, std::int64_t offset) const
 {
     auto* bytes = static_cast<unsigned char*>(buffer);

@@ -87,6 +87,7 @@ public:
     bool IsOpen() const { return fd_ >= 0; }
     // Why the file is not open: an errno value or kNotRegularFile.
     int Error() const { return error_; }
+    int Descriptor() const { return fd_; }
     // Refuses (and closes) anything but a regular file; takes its size.
     bool CheckRegular();
     std::int64_t Size() const { return size_; }  // as the open file reports it
@@ -100,6 +101,12 @@ public:
     // One read of up to `length` bytes at `offset`: fewer also when the
     // system delivers fewer at once; 0 on an error.
     std::size_t ReadOnce(void* buffer, std::size_t length, std::int64_t offset) const;
+    // Where the data at or after `offset` begins, and where the hole after
+    // data at `offset` begins (the file system's SEEK_DATA and SEEK_HOLE).
+    // -1 when the file system cannot tell: then everything counts as data.
+    // NextData gives `end` when only a hole follows up to `end`.
+    std::int64_t NextData(std::int64_t offset, std::int64_t end) const;
+    std::int64_t NextHole(std::int64_t offset, std::int64_t end) const;
 
 private:
     int fd_ = -1;

@@ -2,7 +2,10 @@
 
 #include <libdeflate.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -43,6 +46,57 @@ void CRC32Update(std::uint32_t& crc, const void* data, std::size_t length)
 
 namespace {
 
+constexpr std::uint32_t kPolynomial = 0xEDB88320u;
+
+// a(x) * b(x) modulo the CRC polynomial, bit-reflected as the register is.
+std::uint32_t MultiplyModP(std::uint32_t a, std::uint32_t b)
+{
+    std::uint32_t product = 0;
+    for (std::uint32_t m = 1u << 31; m != 0; m >>= 1) {
+        if (a & m)
+            product ^= b;
+        b = (b & 1) ? (b >> 1) ^ kPolynomial : b >> 1;
+    }
+    return product;
+}
+
+// x^(2^k) modulo the polynomial, for k = 0..63.
+const std::uint32_t* PowersOfTwo()
+{
+    static const auto table = [] {
+        std::array<std::uint32_t, 64> t{};
+        std::uint32_t p = 1u << 30;  // x^1
+        for (std::uint32_t& entry : t) {
+            entry = p;
+            p = MultiplyModP(p, p);
+        }
+        return t;
+    }();
+    return table.data();
+}
+
+}  // namespace
+
+void CRC32UpdateZeros(std::uint32_t& crc, std::uint64_t count)
+{
+    // Feeding zero bytes multiplies the register by x^(8 * count).
+    std::uint32_t power = 1u << 31;  // x^0
+    const std::uint32_t* squares = PowersOfTwo();
+    for (unsigned k = 3; count != 0; count >>= 1, ++k)
+        if (count & 1)
+            power = MultiplyModP(squares[k & 63], power);
+    crc = MultiplyModP(power, crc);
+}
+
+namespace {
+
+// Zero bytes to feed the digest for the holes of sparse files.
+const unsigned char* Zeros()
+{
+    static const std::unique_ptr<unsigned char[]> zeros(new unsigned char[kReadPiece]());
+    return zeros.get();
+}
+
 bool ChecksumFile(const ContentFileRef& ref, std::uint32_t& crc, CrcReadStats* stats, const std::atomic<bool>* stop,
                   ContentDigest* digest, int* error)
 {
@@ -68,17 +122,43 @@ bool ChecksumFile(const ContentFileRef& ref, std::uint32_t& crc, CrcReadStats* s
     bool readOk = true;
     std::int64_t remaining = size;
     std::int64_t offset = 0;
+    // Holes of a sparse file are not read: their bytes are zero. The data
+    // found ends at dataEnd; -1 means the file system cannot tell holes.
+    std::int64_t dataEnd = 0;
+    bool sparseKnown = size > static_cast<std::int64_t>(kReadPiece);
     do {
         const std::size_t blockLength = static_cast<std::size_t>(std::min(remaining, block));
-        for (std::size_t done = 0; done < blockLength && readOk;) {
-            const std::size_t n = std::min(kReadPiece, blockLength - done);
+        const std::int64_t blockEnd = offset + static_cast<std::int64_t>(blockLength);
+        while (offset < blockEnd && readOk) {
+            if (sparseKnown && offset >= dataEnd) {
+                const std::int64_t data = file.NextData(offset, size);
+                const std::int64_t hole = data == offset ? file.NextHole(data, size) : 0;
+                if (data < 0 || hole < 0) {
+                    sparseKnown = false;  // read everything
+                } else if (data > offset) {
+                    const std::int64_t zeros = std::min(data, blockEnd) - offset;
+                    CRC32UpdateZeros(crc, static_cast<std::uint64_t>(zeros));
+                    for (std::int64_t fed = 0; digester && fed < zeros;) {
+                        const std::size_t n = static_cast<std::size_t>(
+                            std::min<std::int64_t>(static_cast<std::int64_t>(kReadPiece), zeros - fed));
+                        digester->Update(Zeros(), n);
+                        fed += static_cast<std::int64_t>(n);
+                    }
+                    offset += zeros;
+                    continue;
+                } else {
+                    dataEnd = hole;
+                }
+            }
+            const std::int64_t limit = sparseKnown ? std::min(blockEnd, dataEnd) : blockEnd;
+            const std::size_t n = static_cast<std::size_t>(
+                std::min<std::int64_t>(static_cast<std::int64_t>(kReadPiece), limit - offset));
             readOk = file.ReadExactly(piece, n, offset);
             if (readOk) {
                 CRC32Update(crc, piece, n);
                 if (digester)
                     digester->Update(piece, n);
             }
-            done += n;
             offset += static_cast<std::int64_t>(n);
         }
         if (stats) {
@@ -88,6 +168,12 @@ bool ChecksumFile(const ContentFileRef& ref, std::uint32_t& crc, CrcReadStats* s
         remaining -= block;
     } while (remaining > 0 && readOk && !AbortFlag.load(std::memory_order_relaxed) &&
              !(stop && stop->load(std::memory_order_relaxed)));
+    // A file that shrank meanwhile shows its lost end as a hole: only its
+    // size tells.
+    if (readOk && sparseKnown) {
+        struct stat st;
+        readOk = ::fstat(file.Descriptor(), &st) == 0 && st.st_size >= size;
+    }
     crc = ~crc;
     if (digester)
         *digest = digester->Final();

@@ -20,6 +20,9 @@ inline constexpr std::int64_t kMinSampledSize = 32;
 // Updates the raw CRC-32 register (reflected polynomial 0xEDB88320) with
 // `length` bytes. No preset, no final complement: the caller does both.
 void CRC32Update(std::uint32_t& crc, const void* data, std::size_t length);
+// The same for `count` zero bytes, without going through them (the holes of
+// sparse files).
+void CRC32UpdateZeros(std::uint32_t& crc, std::uint64_t count);
 
 // What one FileCRC32 call did, for tests and benchmarks.
 struct CrcReadStats {

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
@@ -283,6 +284,78 @@ TEST(FileFingerprints, ExpectedSizeChangesNothingButTheWayOfReading)
     EXPECT_TRUE(f.SampleOk && f.CrcTried && f.CrcOk);
     EXPECT_EQ(f.Crc, ~crc);
     EXPECT_EQ(f.Size, 5000);
+}
+
+}  // namespace
+}  // namespace qx
+
+namespace qx {
+namespace {
+
+TEST(CRC32UpdateZeros, SameAsFeedingZeroBytes)
+{
+    const std::string zeros(70000, '\0');
+    for (std::uint32_t start : {0u, 0xFFFFFFFFu, 0x12345678u}) {
+        for (std::size_t count : {std::size_t{0}, std::size_t{1}, std::size_t{3}, std::size_t{4096},
+                                  std::size_t{65537}, std::size_t{70000}}) {
+            std::uint32_t fed = start, combined = start;
+            CRC32Update(fed, zeros.data(), count);
+            CRC32UpdateZeros(combined, count);
+            EXPECT_EQ(combined, fed) << start << " " << count;
+        }
+    }
+}
+
+// Holes are not read but count as the zeros they are: a sparse file gives
+// the checksum, digest and sample of the same bytes written out in full.
+TEST(FileCRC32, HolesCountAsZerosWithoutBeingRead)
+{
+    test::TempTree tree;
+    DigestSeed = 7;
+    const std::int64_t size = 40 << 20;  // two blocks
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::int64_t, std::string>> data;  // at offset
+    } cases[] = {
+        {"hole at the start", {{size - 5000, std::string(5000, 'e')}}},
+        {"hole in the middle", {{0, std::string(9000, 's')}, {size - 9000, std::string(9000, 'e')}}},
+        {"hole at the end", {{0, std::string(300000, 's')}}},
+        {"all hole", {}},
+        {"data across the block boundary", {{(32 << 20) - 4096, std::string(8192, 'b')}}},
+        {"sample inside a hole", {{0, "head"}, {size - 4, "tail"}}},
+    };
+    for (const Case& c : cases) {
+        const std::string sparse = tree.File(std::string("sparse-") + c.name, "");
+        const std::string dense = tree.File(std::string("dense-") + c.name, "");
+        std::string whole(static_cast<std::size_t>(size), '\0');
+        for (const auto& [at, bytes] : c.data)
+            whole.replace(static_cast<std::size_t>(at), bytes.size(), bytes);
+        {
+            const int fd = ::open(sparse.c_str(), O_WRONLY);
+            for (const auto& [at, bytes] : c.data)
+                ASSERT_EQ(::pwrite(fd, bytes.data(), bytes.size(), at), static_cast<ssize_t>(bytes.size()));
+            ASSERT_EQ(::ftruncate(fd, size), 0);
+            ::close(fd);
+            std::ofstream(dense, std::ios::binary) << whole;
+        }
+        FolderCache folders;
+        std::uint32_t crcSparse = 0, crcDense = 0, sampleSparse = 1, sampleDense = 2;
+        ContentDigest digestSparse, digestDense;
+        ASSERT_TRUE(FileCRC32(folders.File(tree.Root(), sparse.substr(tree.Root().size())), crcSparse, nullptr,
+                              &digestSparse))
+            << c.name;
+        ASSERT_TRUE(FileCRC32(folders.File(tree.Root(), dense.substr(tree.Root().size())), crcDense, nullptr,
+                              &digestDense))
+            << c.name;
+        EXPECT_EQ(crcSparse, crcDense) << c.name;
+        EXPECT_EQ(digestSparse, digestDense) << c.name;
+        EXPECT_EQ(digestSparse, DigestOf(whole.data(), whole.size(), 7)) << c.name;
+        ASSERT_TRUE(FileSample(sparse, sampleSparse));
+        ASSERT_TRUE(FileSample(dense, sampleDense));
+        EXPECT_EQ(sampleSparse, sampleDense) << c.name;
+        ::unlink(dense.c_str());
+    }
+    DigestSeed = 0;
 }
 
 }  // namespace
