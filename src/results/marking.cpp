@@ -40,7 +40,7 @@ void CheckAllButLastOfGroups(ResultList& list)
 {
     const std::size_t count = list.Count();
     for (std::size_t i = 0; i + 1 < count; ++i) {
-        if (list.Row(i + 1).Parity == list.Row(i).Parity)
+        if (SameGroup(list.Row(i + 1), list.Row(i)))
             list.CheckEntry(i);
     }
 }
@@ -49,7 +49,7 @@ void CheckAllButFirstOfGroups(ResultList& list)
 {
     const std::size_t count = list.Count();
     for (std::size_t i = count; i-- > 1;) {
-        if (list.Row(i - 1).Parity == list.Row(i).Parity)
+        if (SameGroup(list.Row(i - 1), list.Row(i)))
             list.CheckEntry(i);
     }
 }

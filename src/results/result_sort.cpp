@@ -150,11 +150,11 @@ void SortResultRows(ResultList& list, std::uint8_t sortState, const RowReorder& 
     const bool descending = (sortState & kSortDescending) != 0;
     const std::vector<ResultRow>& rows = list.Rows();
 
-    // Group starts: the first row and every row whose parity differs from
-    // the row before it. Every row of a group has the key of its start.
+    // Group starts (see SameGroup). Every row of a group has the key of its
+    // start.
     std::vector<std::size_t> starts;
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        if (i == 0 || rows[i].Parity != rows[i - 1].Parity)
+        if (i == 0 || !SameGroup(rows[i], rows[i - 1]))
             starts.push_back(i);
     }
     std::vector<std::size_t> groups(starts.size());
