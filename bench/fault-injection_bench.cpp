@@ -476,20 +476,9 @@ void OutsideRun(Op op, Outside change, int position, const std::string& srcBase,
         WriteAll(keptPath, std::string(data[failRow / 2].size(), 'X'));
         staleRows.push_back(keptPath);
         break;
-    case Outside::KeptRewrittenTimesKept: {
-        // What an in-place sync that keeps times leaves: same inode, size
-        // and modification time, other bytes.
-        struct stat before;
-        ::stat(keptPath.c_str(), &before);
-        {
-            std::ofstream out(keptPath, std::ios::binary | std::ios::in | std::ios::out);
-            out.write(std::string(data[failRow / 2].size(), 'Y').data(),
-                      static_cast<std::streamsize>(data[failRow / 2].size()));
-        }
-        const struct timespec times[2] = {before.st_atim, before.st_mtim};
-        ::utimensat(AT_FDCWD, keptPath.c_str(), times, 0);
+    case Outside::KeptRewrittenTimesKept:
+        test::RewriteKeepingTimes(keptPath, std::string(data[failRow / 2].size(), 'Y'));
         break;
-    }
     case Outside::KeptLinkToChecked:
         ::unlink(keptPath.c_str());
         ::symlink(checkedPath.c_str(), keptPath.c_str());

@@ -46,6 +46,25 @@ ssize_t ReadAt(int fd, unsigned char* buffer, std::size_t length, off_t offset)
     return static_cast<ssize_t>(done);
 }
 
+// Opens the file `name` of `folder`, checks that it is still the listed
+// file, and takes the exclusive lock of a file about to go: another Quorvix
+// process keeping it as its copy holds a shared lock that refuses ours.
+int OpenToRemove(int folder, const std::string& name, const FileIdentity& listed, UniqueFd& out)
+{
+    UniqueFd file(::openat(folder, name.c_str(), kReadFlags));
+    if (!file.IsOpen())
+        return errno;
+    struct stat st;
+    if (::fstat(file.Get(), &st) != 0)
+        return errno;
+    if (!SameAsListed(st, listed))
+        return kChangedSinceListed;
+    if (::flock(file.Get(), LOCK_EX | LOCK_NB) != 0)
+        return LockError(errno);
+    out = std::move(file);
+    return 0;
+}
+
 }  // namespace
 
 int RealFileOps::ListedFolder(const std::string& path, const FileIdentity& listed, int& folder, std::string& name)
@@ -96,21 +115,11 @@ int RealFileOps::DeleteListed(const std::string& path, const FileIdentity& liste
         return err;
     if (int err = CheckListedAt(folder, name, listed))
         return err;
-    // Another Quorvix process may be keeping this very file as its copy:
-    // its shared lock refuses ours. A file nobody may read cannot be held by
-    // anyone either, and goes without the lock.
-    UniqueFd file(::openat(folder, name.c_str(), kReadFlags));
-    if (file.IsOpen()) {
-        struct stat st;
-        if (::fstat(file.Get(), &st) != 0)
-            return errno;
-        if (!SameAsListed(st, listed))
-            return kChangedSinceListed;
-        if (::flock(file.Get(), LOCK_EX | LOCK_NB) != 0)
-            return LockError(errno);
-    } else if (errno != EACCES) {
-        return errno;
-    }
+    // A file nobody may read cannot be held by anyone either, and goes
+    // without the lock.
+    UniqueFd file;
+    if (int err = OpenToRemove(folder, name, listed, file); err != 0 && err != EACCES)
+        return err;
     if (int err = CheckListedAt(folder, name, listed))
         return err;
     return Remove(folder, name, path, listed, removal);
@@ -194,16 +203,9 @@ int RealFileOps::DeleteDuplicate(const std::string& path, const FileIdentity& li
         return Remove(folder, name, path, listed, removal);
     }
 
-    UniqueFd victim(::openat(folder, name.c_str(), kReadFlags));
-    if (!victim.IsOpen())
-        return errno;
-    struct stat st;
-    if (::fstat(victim.Get(), &st) != 0)
-        return errno;
-    if (!SameAsListed(st, listed))
-        return kChangedSinceListed;
-    if (::flock(victim.Get(), LOCK_EX | LOCK_NB) != 0)
-        return LockError(errno);
+    UniqueFd victim;
+    if (int err = OpenToRemove(folder, name, listed, victim))
+        return err;
 
     int kept = -1;
     if (int err = HoldKept(keptPath, keptListed, kept, keptFolder, keptName))

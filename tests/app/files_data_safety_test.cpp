@@ -642,14 +642,7 @@ TEST_P(FilesTrustTest, NoGroupLosesItsLastCopyUnasked)
         form.ButtonRun->click();
         ASSERT_EQ(form.ResultRowCount(), 2);
         form.ListView1->RunMarking(MarkingCommand::CheckLast);
-        struct stat before;
-        ASSERT_EQ(::stat(kept.c_str(), &before), 0);
-        {
-            std::fstream out(kept, std::ios::binary | std::ios::in | std::ios::out);
-            out << "rewritten";
-        }
-        const struct timespec times[2] = {before.st_atim, before.st_mtim};
-        ASSERT_EQ(::utimensat(AT_FDCWD, kept.c_str(), times, 0), 0);
+        ASSERT_TRUE(RewriteKeepingTimes(kept, "rewritten"));
         Delete({IDYES});
         EXPECT_EQ(Content(checked), data);
         EXPECT_NE(Failures().find(checked + ": kept copy differs"), std::string::npos) << Failures();
@@ -757,14 +750,7 @@ TEST_F(FilesTrashTest, CheckedFilesGoToTheTrashGuardedLikeADelete)
     ASSERT_EQ(form.ResultRowCount(), 4);
     form.ListView1->RunMarking(MarkingCommand::CheckLast);
     // b's kept copy is rewritten behind the program's back, size and times kept.
-    struct stat before;
-    ASSERT_EQ(::stat(keptB.c_str(), &before), 0);
-    {
-        std::fstream out(keptB, std::ios::binary | std::ios::in | std::ios::out);
-        out << "BBBB";
-    }
-    const struct timespec times[2] = {before.st_atim, before.st_mtim};
-    ASSERT_EQ(::utimensat(AT_FDCWD, keptB.c_str(), times, 0), 0);
+    ASSERT_TRUE(RewriteKeepingTimes(keptB, "BBBB"));
 
     Delete({IDYES, IDNO});
     ASSERT_FALSE(boxer.boxes.empty());

@@ -23,6 +23,7 @@ namespace {
 using test::Content;
 using test::Exists;
 using test::FakeUi;
+using test::RewriteKeepingTimes;
 using test::RowForFile;
 using test::TempTree;
 
@@ -33,20 +34,6 @@ std::string FailureBox(const FakeUi& ui)
         if (box.rfind("box2:" + std::string(kMsgSomeNotDeleted), 0) == 0)
             return box.substr(5);
     return {};
-}
-
-// Overwrites a file in place and gives it back its size and times: what an
-// in-place sync that keeps times leaves behind.
-void RewriteKeepingTimes(const std::string& path, const std::string& content)
-{
-    struct stat before;
-    ASSERT_EQ(::stat(path.c_str(), &before), 0);
-    {
-        std::fstream out(path, std::ios::binary | std::ios::in | std::ios::out);
-        out.write(content.data(), static_cast<std::streamsize>(content.size()));
-    }
-    const struct timespec times[2] = {before.st_atim, before.st_mtim};
-    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
 }
 
 // One group of two on disk: keep/f unchecked, gone/f checked.
@@ -79,9 +66,9 @@ TEST(DeleteKeepsACopy, OnlyEqualBytesAllowTheUnlink)
     const Case cases[] = {
         {"identical", [](Pair&) {}, {}, true, "", false},
         {"kept copy rewritten, size and times restored",
-         [](Pair& p) { RewriteKeepingTimes(p.keep, std::string(5000, 'X')); }, {}, false, "kept copy differs", true},
+         [](Pair& p) { ASSERT_TRUE(RewriteKeepingTimes(p.keep, std::string(5000, 'X'))); }, {}, false, "kept copy differs", true},
         {"checked file rewritten, size and times restored",
-         [](Pair& p) { RewriteKeepingTimes(p.checked, std::string(4999, 'c') + "X"); }, {}, false,
+         [](Pair& p) { ASSERT_TRUE(RewriteKeepingTimes(p.checked, std::string(4999, 'c') + "X")); }, {}, false,
          "kept copy differs", true},
         {"kept copy removed", [](Pair& p) { ::unlink(p.keep.c_str()); }, {}, false, "kept copy changed or removed",
          true},

@@ -1,6 +1,7 @@
 #include "support/disk_files.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -42,6 +43,21 @@ std::vector<std::string> Entries(const std::string& folder)
     }
     std::sort(out.begin(), out.end());
     return out;
+}
+
+bool RewriteKeepingTimes(const std::string& path, const std::string& content)
+{
+    struct stat before;
+    if (::stat(path.c_str(), &before) != 0)
+        return false;
+    {
+        std::fstream out(path, std::ios::binary | std::ios::in | std::ios::out);
+        out.write(content.data(), static_cast<std::streamsize>(content.size()));
+        if (!out)
+            return false;
+    }
+    const struct timespec times[2] = {before.st_atim, before.st_mtim};
+    return ::utimensat(AT_FDCWD, path.c_str(), times, 0) == 0;
 }
 
 ResultRow RowForFile(const std::string& path, std::uint8_t parity, bool checked)

@@ -18,6 +18,10 @@ bool IsRegular(const std::string& path);
 std::string Content(const std::string& path);
 // The names in a folder, without "." and "..", sorted.
 std::vector<std::string> Entries(const std::string& folder);
+// Overwrites the start of a file in place with `content` and gives it back
+// its times: what an in-place sync that keeps times leaves behind (same
+// inode, size and modification time, other bytes). False when it failed.
+bool RewriteKeepingTimes(const std::string& path, const std::string& content);
 // The row for the file at `path`, with the identity the search would have
 // recorded (device, inode, size, modification time, and the device and
 // inode of its folder).
