@@ -24,6 +24,7 @@
 #include "controls/browse_folder_dlg.h"
 #include "controls/hint_check_list_box.h"
 #include "controls/message_service.h"
+#include "i18n/languages.h"
 
 namespace qx {
 
@@ -190,7 +191,7 @@ bool SaveDeleteFailures(TForm1& form, const QString& path)
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (!box)
             return;
-        if (box->text().startsWith(QString::fromUtf8("一些文件无法被删除"))) {
+        if (box->text().startsWith(TrQ("Quorvix", "一些文件无法被删除."))) {
             ok = Write(ScreenOf({&form, box}), path);
             box->buttons().front()->click();
         } else if (QAbstractButton* yes = box->button(QMessageBox::Yes)) {
@@ -237,7 +238,7 @@ int RenderScreens(TForm1& form, const QString& outDir, const QString& demoFolder
     // The help text further down (its links), and the About page in a larger
     // window, where the picture and its credits sit centred.
     form.PageControl1->setCurrentWidget(form.TabSheetHelp);
-    const int contact = static_cast<int>(form.REHelp->toPlainText().lastIndexOf(QStringLiteral("11.) Contact")));
+    const int contact = static_cast<int>(form.REHelp->toPlainText().lastIndexOf(QStringLiteral("11.) ")));
     if (contact >= 0) {
         QTextCursor at(form.REHelp->document());
         at.setPosition(contact);
@@ -254,7 +255,7 @@ int RenderScreens(TForm1& form, const QString& outDir, const QString& demoFolder
     // The busy look, with each clip a few frames in.
     form.PageControl1->setCurrentIndex(0);
     form.SetFormState(true);
-    form.LabelStatus->setText(QString::fromUtf8("准态:正在搜索相同的文件\t\t/tmp/.../backup/beach.jpg"));
+    form.LabelStatus->setText(TrQ("Quorvix", "准态:正在搜索相同的文件") + QStringLiteral("\t\t/tmp/.../backup/beach.jpg"));
     form.SetPercentText(QStringLiteral("42%"));
     form.ProgressBar1->setRange(0, 100);
     form.ProgressBar1->setValue(42);
