@@ -4,7 +4,11 @@
 // its height holds. Controls whose text fits keep the design's place and
 // size; the texts as written are left exactly as designed.
 #include <QAbstractButton>
+#include <QFrame>
 #include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+#include <cstdlib>
 
 #include "app/tform1.h"
 #include "i18n/languages.h"
@@ -29,6 +33,13 @@ int NeededWidth(QWidget* w)
             width += 4;
         return width;
     }
+    if (auto* push = qobject_cast<QPushButton*>(w)) {
+        // A push button's size hint has a minimum width of its own; only
+        // the text and the button's margins count here.
+        const int margin = push->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, push);
+        const int needed = push->fontMetrics().horizontalAdvance(push->text()) + 2 * margin + 4;
+        return needed > push->width() ? needed : 0;
+    }
     if (auto* button = qobject_cast<QAbstractButton*>(w)) {
         if (button->text().isEmpty())
             return 0;
@@ -52,7 +63,15 @@ void TForm1::FitControlsToTexts()
         const int needed = NeededWidth(w);
         if (needed == 0)
             continue;
+        // Controls further right on the same line move along, so that the
+        // grown text does not run under them.
+        const int grow = needed - w->width();
         w->resize(needed, w->height());
+        for (QWidget* other : w->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (other != w && other->metaObject() != &QFrame::staticMetaObject && other->x() >= w->x() + needed - grow && other->x() < w->x() + needed + 2 &&
+                std::abs(other->geometry().center().y() - w->geometry().center().y()) <= 4)
+                other->move(other->x() + grow, other->y());
+        }
         for (Anchored& a : anchored_) {
             if (a.Control == w)
                 a.Design.setWidth(needed);
