@@ -17,7 +17,7 @@
     </message>
     <message>
         <source>汉化:  邮箱:</source>
-        <translation>Chinese:  Mail:</translation>
+        <translation>By:  Mail:</translation>
     </message>
     <message>
         <source>the Quorvix team</source>

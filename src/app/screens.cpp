@@ -18,6 +18,8 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <cstdio>
+#include <cerrno>
+#include <functional>
 #include <vector>
 
 #include "app/tform1.h"
@@ -25,6 +27,10 @@
 #include "controls/hint_check_list_box.h"
 #include "controls/message_service.h"
 #include "i18n/languages.h"
+#include "results/delete_files.h"
+#include "results/file_failures.h"
+#include "results/move_files.h"
+#include "settings/uninstall_texts.h"
 
 namespace qx {
 
@@ -121,10 +127,54 @@ bool SaveMessageBox(TForm1& form, const QString& path)
     return ok;
 }
 
+// One of the program's questions or reports as a real box over the window.
+bool SaveBox(TForm1& form, const QString& path, const std::function<void()>& show)
+{
+    bool ok = false;
+    QTimer::singleShot(0, &form, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        ok = Write(ScreenOf({&form, box}), path);
+        box->buttons().back()->click();
+    });
+    MessageBoxer* silent = &CurrentMessageBoxer();
+    SetMessageBoxer(nullptr);
+    show();
+    SetMessageBoxer(silent);
+    return ok;
+}
+
+// The questions before deleting and moving, their failure reports and the
+// uninstall question, each in the window's language.
+bool SaveQuestions(TForm1& form, const QDir& dir)
+{
+    bool ok = true;
+    ok &= SaveBox(form, dir.filePath(QStringLiteral("13-all-copies-warning.png")),
+                  [] { QXMessageOut(kMsgDeleteAllCopies, MsgKind::Question); });
+    ok &= SaveBox(form, dir.filePath(QStringLiteral("14-delete-question.png")),
+                  [] { QXMessageOutFmt(MsgKind::Question, kFmtDeleteConfirm, 4ull, 14ull); });
+    ok &= SaveBox(form, dir.filePath(QStringLiteral("15-system-folders.png")), [] {
+        const std::string_view caption = Tr("Quorvix", kCaptionSystemFolders);
+        PlainMessageBox(QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size())), kMsgSystemFolders,
+                        MB_YESNOCANCEL | MB_ICONWARNING);
+    });
+    ok &= SaveBox(form, dir.filePath(QStringLiteral("16-move-question.png")),
+                  [] { QXMessageOutFmt(MsgKind::Question, kFmtMoveConfirm, 4ull, 14ull); });
+    ok &= SaveBox(form, dir.filePath(QStringLiteral("17-move-failures.png")), [] {
+        const std::vector<FileFailure> failures = {{"/tmp/quorvix-demo/music/rock/song.mp3", kKeptCopyDiffers},
+                                                   {"/tmp/quorvix-demo/backup/beach.jpg", EEXIST}};
+        QXMessageOut(FailureMessage(Tr("Quorvix", kMsgSomeNotMoved), failures), MsgKind::Error);
+    });
+    ok &= SaveBox(form, dir.filePath(QStringLiteral("18-uninstall-question.png")),
+                  [] { QXMessageOut(kMsgUninstallQuestion, MsgKind::Question); });
+    return ok;
+}
+
 // The folder dialog with a path typed and its suggestion list open.
 bool SaveFolderDialog(TForm1& form, const QString& path, const QString& demoFolder)
 {
-    BrowseFolderDlg dialog(&form, QString::fromUtf8("选择文件夹"), "", demoFolder.toStdString(), true, true);
+    BrowseFolderDlg dialog(&form, TrQ("Quorvix", "Select destination folder"), "", demoFolder.toStdString(), true, true);
     dialog.show();
     Wait(200);
     dialog.Edit()->setFocus();
@@ -275,6 +325,7 @@ int RenderScreens(TForm1& form, const QString& outDir, const QString& demoFolder
     ok &= SaveMessageBox(form, dir.filePath(QStringLiteral("10-message-box.png")));
     ok &= SaveFolderDialog(form, dir.filePath(QStringLiteral("11-folder-dialog.png")), demoFolder);
     ok &= SaveDeleteFailures(form, dir.filePath(QStringLiteral("12-delete-failures.png")));
+    ok &= SaveQuestions(form, dir);
     SetMessageBoxer(nullptr);
     return ok ? 0 : 1;
 }
