@@ -148,7 +148,7 @@ void UninstallStub::SetMainText(const std::string& text)
 void UninstallStub::SetPathLabel(const char* verb, const std::string& path)
 {
     const QFontMetrics metrics(Label2->font());
-    const QString prefix = QString::fromLatin1(verb);
+    const QString prefix = QString::fromUtf8(verb);
     const int room = Label2->width() - metrics.horizontalAdvance(prefix);
     Label2->setText(prefix + metrics.elidedText(Text(path), Qt::ElideMiddle, room));
 }

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QCheckBox>
+#include <QPushButton>
+#include <QStyle>
 #include <QApplication>
 #include <QFile>
 #include <QHeaderView>
@@ -157,6 +160,36 @@ TEST_P(WindowInLanguage, ShowsNoTextOfTheOtherLanguage)
         else
             EXPECT_TRUE(LatinWords(text).isEmpty()) << text.toStdString() << " | "
                                                     << LatinWords(text).join(u' ').toStdString();
+    }
+}
+
+// No caption is cut: buttons, check boxes and one-line labels are at least
+// as wide as their texts (English runs longer than the design's sizes).
+TEST_P(WindowInLanguage, EveryCaptionFitsItsControl)
+{
+    LanguageScope language(GetParam());
+    TForm1 form;
+    form.FormCreate();
+    form.show();
+    for (QWidget* w : form.findChildren<QWidget*>()) {
+        int needed = 0;
+        QString text;
+        if (auto* push = qobject_cast<QPushButton*>(w)) {
+            text = push->text();
+            needed = push->fontMetrics().horizontalAdvance(text) +
+                     2 * push->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, push);
+        } else if (auto* box = qobject_cast<QCheckBox*>(w)) {
+            text = box->text();
+            needed = box->sizeHint().width();
+        } else if (auto* label = qobject_cast<QLabel*>(w)) {
+            text = label->text();
+            if (label->wordWrap() || text.isEmpty() || !label->isVisibleTo(&form))
+                continue;
+            needed = label->sizeHint().width();
+        }
+        if (text.isEmpty())
+            continue;
+        EXPECT_LE(needed, w->width()) << w->objectName().toStdString() << " \"" << text.toStdString() << "\"";
     }
 }
 
