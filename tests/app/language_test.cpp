@@ -233,12 +233,15 @@ TEST(Catalogues, TheCommandFollowsTheLanguage)
 {
     const struct {
         const char* lang;
+        const char* language;  // LANGUAGE, as gettext has it: not for the C locale
         const char* usage;
         const char* error;
     } cases[] = {
-        {"zh_CN.UTF-8", "用法：quorvix-find", "未知选项“--bogus”"},
-        {"en_US.UTF-8", "Usage: quorvix-find", "unknown option '--bogus'"},
-        {"C", "Usage: quorvix-find", "unknown option '--bogus'"},
+        {"zh_CN.UTF-8", "", "用法：quorvix-find", "未知选项“--bogus”"},
+        {"en_US.UTF-8", "", "Usage: quorvix-find", "unknown option '--bogus'"},
+        {"C", "", "Usage: quorvix-find", "unknown option '--bogus'"},
+        {"de_DE.UTF-8", "zh_CN:de", "用法：quorvix-find", "未知选项“--bogus”"},
+        {"C.UTF-8", "zh_CN", "Usage: quorvix-find", "unknown option '--bogus'"},
     };
     for (const auto& c : cases) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -246,6 +249,8 @@ TEST(Catalogues, TheCommandFollowsTheLanguage)
         env.remove(QStringLiteral("LC_MESSAGES"));
         env.remove(QStringLiteral("LANGUAGE"));
         env.insert(QStringLiteral("LANG"), QString::fromLatin1(c.lang));
+        if (*c.language)
+            env.insert(QStringLiteral("LANGUAGE"), QString::fromLatin1(c.language));
         for (const char* arg : {"--help", "--bogus"}) {
             QProcess find;
             find.setProcessEnvironment(env);
