@@ -9,6 +9,7 @@
 #include "app/screens.h"
 #include "app/search_bench.h"
 #include "app/tform1.h"
+#include "i18n/languages.h"
 
 int main(int argc, char** argv)
 {
@@ -23,11 +24,9 @@ int main(int argc, char** argv)
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Quorvix"));
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
 
-    // Yes, No, Cancel and OK of the message boxes in Chinese, like the rest
-    // of the window.
-    QTranslator qtTranslator;
-    if (qtTranslator.load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&qtTranslator);
+    // The texts in the desktop's language, with Qt's Yes, No, Cancel and OK
+    // in the same language as the rest of the window.
+    qx::UseLanguage(qx::SystemLanguage(), &app);
 
     qx::TForm1 form;
     form.FormCreate();

@@ -18,12 +18,19 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <cstdio>
+#include <cerrno>
+#include <functional>
 #include <vector>
 
 #include "app/tform1.h"
 #include "controls/browse_folder_dlg.h"
 #include "controls/hint_check_list_box.h"
 #include "controls/message_service.h"
+#include "i18n/languages.h"
+#include "results/delete_files.h"
+#include "results/file_failures.h"
+#include "results/move_files.h"
+#include "settings/uninstall_texts.h"
 
 namespace qx {
 
@@ -120,10 +127,54 @@ bool SaveMessageBox(TForm1& form, const QString& path)
     return ok;
 }
 
+// One of the program's questions or reports as a real box over the window.
+bool SaveBox(TForm1& form, const QString& path, const std::function<void()>& show)
+{
+    bool ok = false;
+    QTimer::singleShot(0, &form, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        ok = Write(ScreenOf({&form, box}), path);
+        box->buttons().back()->click();
+    });
+    MessageBoxer* silent = &CurrentMessageBoxer();
+    SetMessageBoxer(nullptr);
+    show();
+    SetMessageBoxer(silent);
+    return ok;
+}
+
+// The questions before deleting and moving, their failure reports and the
+// uninstall question, each in the window's language.
+bool SaveQuestions(TForm1& form, const QDir& dir)
+{
+    bool ok = true;
+    ok &= SaveBox(form, dir.filePath(QStringLiteral("13-all-copies-warning.png")),
+                  [] { QXMessageOut(kMsgDeleteAllCopies, MsgKind::Question); });
+    ok &= SaveBox(form, dir.filePath(QStringLiteral("14-delete-question.png")),
+                  [] { QXMessageOutFmt(MsgKind::Question, kFmtDeleteConfirm, 4ull, 14ull); });
+    ok &= SaveBox(form, dir.filePath(QStringLiteral("15-system-folders.png")), [] {
+        const std::string_view caption = Tr("Quorvix", kCaptionSystemFolders);
+        PlainMessageBox(QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size())), kMsgSystemFolders,
+                        MB_YESNOCANCEL | MB_ICONWARNING);
+    });
+    ok &= SaveBox(form, dir.filePath(QStringLiteral("16-move-question.png")),
+                  [] { QXMessageOutFmt(MsgKind::Question, kFmtMoveConfirm, 4ull, 14ull); });
+    ok &= SaveBox(form, dir.filePath(QStringLiteral("17-move-failures.png")), [] {
+        const std::vector<FileFailure> failures = {{"/tmp/quorvix-demo/music/rock/song.mp3", kKeptCopyDiffers},
+                                                   {"/tmp/quorvix-demo/backup/beach.jpg", EEXIST}};
+        QXMessageOut(FailureMessage(Tr("Quorvix", kMsgSomeNotMoved), failures), MsgKind::Error);
+    });
+    ok &= SaveBox(form, dir.filePath(QStringLiteral("18-uninstall-question.png")),
+                  [] { QXMessageOut(kMsgUninstallQuestion, MsgKind::Question); });
+    return ok;
+}
+
 // The folder dialog with a path typed and its suggestion list open.
 bool SaveFolderDialog(TForm1& form, const QString& path, const QString& demoFolder)
 {
-    BrowseFolderDlg dialog(&form, QString::fromUtf8("选择文件夹"), "", demoFolder.toStdString(), true, true);
+    BrowseFolderDlg dialog(&form, TrQ("Quorvix", "Select destination folder"), "", demoFolder.toStdString(), true, true);
     dialog.show();
     Wait(200);
     dialog.Edit()->setFocus();
@@ -190,7 +241,7 @@ bool SaveDeleteFailures(TForm1& form, const QString& path)
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (!box)
             return;
-        if (box->text().startsWith(QString::fromUtf8("一些文件无法被删除"))) {
+        if (box->text().startsWith(TrQ("Quorvix", "一些文件无法被删除."))) {
             ok = Write(ScreenOf({&form, box}), path);
             box->buttons().front()->click();
         } else if (QAbstractButton* yes = box->button(QMessageBox::Yes)) {
@@ -237,7 +288,7 @@ int RenderScreens(TForm1& form, const QString& outDir, const QString& demoFolder
     // The help text further down (its links), and the About page in a larger
     // window, where the picture and its credits sit centred.
     form.PageControl1->setCurrentWidget(form.TabSheetHelp);
-    const int contact = static_cast<int>(form.REHelp->toPlainText().lastIndexOf(QStringLiteral("11.) Contact")));
+    const int contact = static_cast<int>(form.REHelp->toPlainText().lastIndexOf(QStringLiteral("11.) ")));
     if (contact >= 0) {
         QTextCursor at(form.REHelp->document());
         at.setPosition(contact);
@@ -254,7 +305,7 @@ int RenderScreens(TForm1& form, const QString& outDir, const QString& demoFolder
     // The busy look, with each clip a few frames in.
     form.PageControl1->setCurrentIndex(0);
     form.SetFormState(true);
-    form.LabelStatus->setText(QString::fromUtf8("准态:正在搜索相同的文件\t\t/tmp/.../backup/beach.jpg"));
+    form.LabelStatus->setText(TrQ("Quorvix", "准态:正在搜索相同的文件") + QStringLiteral("\t\t/tmp/.../backup/beach.jpg"));
     form.SetPercentText(QStringLiteral("42%"));
     form.ProgressBar1->setRange(0, 100);
     form.ProgressBar1->setValue(42);
@@ -274,6 +325,7 @@ int RenderScreens(TForm1& form, const QString& outDir, const QString& demoFolder
     ok &= SaveMessageBox(form, dir.filePath(QStringLiteral("10-message-box.png")));
     ok &= SaveFolderDialog(form, dir.filePath(QStringLiteral("11-folder-dialog.png")), demoFolder);
     ok &= SaveDeleteFailures(form, dir.filePath(QStringLiteral("12-delete-failures.png")));
+    ok &= SaveQuestions(form, dir);
     SetMessageBoxer(nullptr);
     return ok ? 0 : 1;
 }

@@ -10,9 +10,9 @@ StatusGeometry ComputeStatusGeometry(const std::function<int(std::string_view)>&
     StatusGeometry g;
     // A zero tab width would divide by zero; a font always has some width.
     g.TabWidth = tabWidth > 0 ? tabWidth : 1;
-    g.WalkPathOffset = g.TabWidth * (width(kStatusWalkPrefix) / g.TabWidth + 1) + width(kStatusPathLabel);
-    g.CrcPathOffset = g.TabWidth * (width(kStatusCrcPrefix) / g.TabWidth + 1);
-    g.ComparePathOffset = g.TabWidth * (width(kStatusComparePrefix) / g.TabWidth + 2);
+    g.WalkPathOffset = g.TabWidth * (width(Tr("Quorvix", kStatusWalkPrefix)) / g.TabWidth + 1) + width(Tr("Quorvix", kStatusPathLabel));
+    g.CrcPathOffset = g.TabWidth * (width(Tr("Quorvix", kStatusCrcPrefix)) / g.TabWidth + 1);
+    g.ComparePathOffset = g.TabWidth * (width(Tr("Quorvix", kStatusComparePrefix)) / g.TabWidth + 2);
     return g;
 }
 

@@ -11,6 +11,7 @@
 
 #include "app/busy_cursor.h"
 #include "search/abort_flag.h"
+#include "i18n/languages.h"
 
 namespace qx {
 
@@ -144,7 +145,7 @@ void TForm1::SetFormState(bool busy)
 
     // 7. Back to idle.
     if (ResultRowCount() == 0) {
-        LabelStatus->setText(QString::fromUtf8("状态:空闲"));
+        LabelStatus->setText(TrQ("Quorvix", "状态:空闲"));
     } else {
         ListView1->Model().RecountChecked();
         ListView1->ShowCheckedSummary();

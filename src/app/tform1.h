@@ -281,6 +281,7 @@ private:
     T* Place(T* control, const char* name, QRect design, bool bottom = false, bool stretch = false);
     void ApplyAnchors();
     void SizeLabelPercent();
+    void FitControlsToTexts();
 
     // The size-limit controls follow their check box (enabled and window
     // colour when ticked, disabled and button-face colour otherwise).

@@ -9,6 +9,7 @@
 
 #include "app/tform1.h"
 #include "controls/jpeg_image.h"
+#include "i18n/languages.h"
 
 namespace qx {
 
@@ -91,26 +92,26 @@ void TForm1::CreateAboutPage()
     SetTextColour(LabelVersion, kVersionColour);
 
     LabelCopyright =
-        PlaceOnPage(new QLabel(QString::fromUtf8("汉化:  邮箱:"), page), "LabelCopyright", QRect(291, 224, 56, 49));
+        PlaceOnPage(new QLabel(TrQ("Quorvix", "汉化:  邮箱:"), page), "LabelCopyright", QRect(291, 224, 56, 49));
     LabelCopyright->setFont(AboutFont(false));
     LabelCopyright->setWordWrap(true);
     LabelCopyright->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     SetTextColour(LabelCopyright, Qt::white);
 
-    UrlLabelMail = NewCreditLink(page, "UrlLabelMail", QRect(350, 224, 63, 24), QStringLiteral("the Quorvix team"));
+    UrlLabelMail = NewCreditLink(page, "UrlLabelMail", QRect(350, 224, 63, 24), TrQ("Quorvix", "the Quorvix team"));
     UrlLabelMail->setAlignment(Qt::AlignCenter);
     UrlLabelMail->URL = QStringLiteral("mailto:team@example.org");
     UrlLabelMail->URLClipboard = QStringLiteral("team@example.org");
     UrlLabelMail->setToolTip(UrlLabelMail->URLClipboard);
-    UrlLabelMail->CaptionLaunch = QStringLiteral("&Open eMail Program");
-    UrlLabelMail->CaptionCopy = QStringLiteral("&Copy eMail Address");
+    UrlLabelMail->CaptionLaunch = TrQ("Quorvix", "&Open eMail Program");
+    UrlLabelMail->CaptionCopy = TrQ("Quorvix", "&Copy eMail Address");
 
     UrlLabelSite = NewCreditLink(page, "UrlLabelSite", QRect(350, 248, 197, 24), QStringLiteral("team@example.org"));
     UrlLabelSite->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     UrlLabelSite->URL = QStringLiteral("https://www.example.org/quorvix/");
     UrlLabelSite->setToolTip(UrlLabelSite->URL);
-    UrlLabelSite->CaptionLaunch = QStringLiteral("&Open in Browser");
-    UrlLabelSite->CaptionCopy = QStringLiteral("&Copy Link Location");
+    UrlLabelSite->CaptionLaunch = TrQ("Quorvix", "&Open in Browser");
+    UrlLabelSite->CaptionCopy = TrQ("Quorvix", "&Copy Link Location");
 
     auto* events = new AboutPageEvents(this, [this](QObject* watched, QEvent* event) {
         if (watched == TabSheetAbout && event->type() == QEvent::Resize) {

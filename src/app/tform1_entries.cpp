@@ -10,6 +10,7 @@
 #include "results/entry_line.h"
 #include "results/export_entries.h"
 #include "results/result_sort.h"
+#include "i18n/languages.h"
 
 namespace qx {
 
@@ -18,7 +19,7 @@ namespace {
 // The filters of the export dialog: "Text files" and "All files (*.*)".
 const QStringList& ExportFilters()
 {
-    static const QStringList filters = {QStringLiteral("Text files (*.txt)"), QStringLiteral("All files (*.*) (*)")};
+    static const QStringList filters = {TrQ("Quorvix", "Text files (*.txt)"), TrQ("Quorvix", "All files (*.*) (*)")};
     return filters;
 }
 
@@ -52,7 +53,7 @@ public:
     std::optional<ExportChoice> ChooseExportFile() override
     {
         const std::optional<SaveDialogAnswer> answer =
-            CurrentSaveDialog().Execute(owner_, QString::fromUtf8(kExportDialogTitle), ExportFilters());
+            CurrentSaveDialog().Execute(owner_, QString::fromUtf8(Tr("Quorvix", kExportDialogTitle)), ExportFilters());
         if (!answer)
             return std::nullopt;
         return ExportChoice{answer->Path, answer->FilterIndex == 0};

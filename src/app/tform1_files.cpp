@@ -14,6 +14,7 @@
 #include "results/delete_files.h"
 #include "results/move_files.h"
 #include "results/special_folders.h"
+#include "i18n/languages.h"
 
 namespace qx {
 
@@ -58,7 +59,7 @@ public:
     }
     Reply AskSystemFolders(std::string_view text) override
     {
-        return ReplyOf(PlainMessageBox(Utf8(kCaptionSystemFolders), text, MB_YESNOCANCEL | MB_ICONWARNING));
+        return ReplyOf(PlainMessageBox(Utf8(Tr("Quorvix", kCaptionSystemFolders)), text, MB_YESNOCANCEL | MB_ICONWARNING));
     }
     void RevealRow(std::size_t index) override
     {
@@ -95,7 +96,7 @@ public:
     std::optional<std::string> ChooseDestination() override
     {
         std::string folder;
-        if (!CurrentFolderPicker().Pick(&form_, QStringLiteral("Select destination folder"), std::string(), folder,
+        if (!CurrentFolderPicker().Pick(&form_, TrQ("Quorvix", "Select destination folder"), std::string(), folder,
                                         /*mustExist=*/false, /*newStyle=*/true))
             return std::nullopt;
         return folder;

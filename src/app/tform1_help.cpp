@@ -16,6 +16,7 @@
 
 #include "app/tform1.h"
 #include "controls/desktop_services.h"
+#include "i18n/languages.h"
 
 // The resources live in a static library: they are registered by hand.
 static void InitQuorvixResources()
@@ -29,6 +30,17 @@ namespace {
 
 constexpr char kHelpFileName[] = "qx-help.rtf";
 constexpr char kBuiltInHelp[] = ":/help/qx-help.rtf";
+// The window's texts as written name its Chinese controls, the English
+// and Chinese documents the controls as the translated window shows them.
+const char* BuiltInHelpFor(UiLanguage language)
+{
+    switch (language) {
+    case UiLanguage::Chinese: return ":/help/qx-help.zh_CN.rtf";
+    case UiLanguage::English: return ":/help/qx-help.en.rtf";
+    case UiLanguage::AsWritten: break;
+    }
+    return kBuiltInHelp;
+}
 // Where error reports about the built-in help go.
 constexpr char kReportAddress[] = "quorvix-bugs@example.org";
 // A help file is read up to this size; anything beyond is left out.
@@ -126,25 +138,22 @@ void TForm1::LoadHelp()
             loaded = false;
         }
         if (!loaded) {
-            ShowHelpError(QStringLiteral("An error occured when trying to read \"") +
-                          QFile::decodeName(QByteArray::fromStdString(path)) + QStringLiteral("\", maybe ") +
-                          QStringLiteral("its format is not supported. If you rename or remove it, the ") +
-                          QStringLiteral("internal help text will be loaded instead."));
+            ShowHelpError(TrQ("Quorvix", "An error occured when trying to read \"%1\", maybe "
+                              "its format is not supported. If you rename or remove it, the "
+                              "internal help text will be loaded instead.")
+                              .arg(QFile::decodeName(QByteArray::fromStdString(path))));
         }
         return;
     }
     try {
-        QFile resource(QString::fromLatin1(kBuiltInHelp));
+        QFile resource(QString::fromLatin1(BuiltInHelpFor(CurrentLanguage())));
         resource.open(QIODevice::ReadOnly);
         REHelp->ShowDocument(ReadHelp(resource.readAll().toStdString()));
     } catch (const std::exception& e) {
-        ShowHelpError(QStringLiteral("An error occured when trying to load the internal help text. Please notify the "
-                                     "author at mailto:") +
-                      QString::fromLatin1(kReportAddress) +
-                      QStringLiteral("! Include the version of Windows you are using and the following internal "
-                                     "error name: \"") +
-                      ErrorClassName(e) + QStringLiteral("\". This way you can help improving the program. ") +
-                      QStringLiteral("Thank you very much!"));
+        ShowHelpError(TrQ("Quorvix", "An error occured when trying to load the internal help text. Please notify the "
+                              "author at mailto:%1! Include the version of Windows you are using and the following internal "
+                              "error name: \"%2\". This way you can help improving the program. Thank you very much!")
+                          .arg(QString::fromLatin1(kReportAddress), ErrorClassName(e)));
     }
 }
 
@@ -158,7 +167,7 @@ void TForm1::ShowHelpError(const QString& message)
     heading.setFontPointSize(12);
     heading.setFontWeight(QFont::Bold);
     cursor.setBlockFormat(centred);
-    cursor.insertText(QStringLiteral("The help file could not be loaded."), heading);
+    cursor.insertText(TrQ("Quorvix", "The help file could not be loaded."), heading);
     cursor.insertBlock(centred, heading);
     QTextBlockFormat left;
     left.setAlignment(Qt::AlignLeft);

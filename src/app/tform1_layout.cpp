@@ -8,6 +8,7 @@
 
 #include "app/drop_down_style.h"
 #include "app/tform1.h"
+#include "i18n/languages.h"
 
 namespace qx {
 
@@ -15,7 +16,7 @@ namespace {
 
 QString U(const char* utf8)
 {
-    return QString::fromUtf8(utf8);
+    return TrQ("Quorvix", utf8);  // in the user's language
 }
 
 // Puts the tabs and the page area of the page control where the design
@@ -123,9 +124,9 @@ void TForm1::CreateControls()
     TabSheetAbout = new QWidget;
     TabSheetAbout->setObjectName(QStringLiteral("TabSheetAbout"));
     PageControl1->addTab(TabSheetQuorvix, QStringLiteral("Quorvix"));
-    PageControl1->addTab(TabSheetOptions, U("设置"));
-    PageControl1->addTab(TabSheetHelp, U("帮助"));
-    PageControl1->addTab(TabSheetAbout, U("关于"));
+    PageControl1->addTab(TabSheetOptions, U(QX_TRANSLATE_NOOP("Quorvix", "设置")));
+    PageControl1->addTab(TabSheetHelp, U(QX_TRANSLATE_NOOP("Quorvix", "帮助")));
+    PageControl1->addTab(TabSheetAbout, U(QX_TRANSLATE_NOOP("Quorvix", "关于")));
     PageControl1->setCurrentWidget(TabSheetQuorvix);
 
     CreateStatusArea();
@@ -134,17 +135,18 @@ void TForm1::CreateControls()
     CreateHelpPage();
     CreateAboutPage();
     SetTabOrders();
+    FitControlsToTexts();
 }
 
 void TForm1::CreateStatusArea()
 {
     Bevel1 = Place(NewBevel(this), "Bevel1", QRect(0, kDesignHeight - kStatusAreaHeight, kDesignWidth, kStatusAreaHeight),
                    true, true);
-    ButtonRun = Place(NewButton(this, "查找", true), "ButtonRun", QRect(24, 352, 75, 25), true);
-    ButtonCancel = Place(NewButton(this, "取消", false), "ButtonCancel", QRect(24, 400, 75, 25), true);
+    ButtonRun = Place(NewButton(this, QX_TRANSLATE_NOOP("Quorvix", "查找"), true), "ButtonRun", QRect(24, 352, 75, 25), true);
+    ButtonCancel = Place(NewButton(this, QX_TRANSLATE_NOOP("Quorvix", "取消"), false), "ButtonCancel", QRect(24, 400, 75, 25), true);
     Bevel5 = Place(NewBevel(this), "Bevel5", QRect(128, 328, 553, 121), true, true);
     LabelStatus = Place(new TStatusLabel(this), "LabelStatus", QRect(168, 334, 497, 13), true, true);
-    LabelStatus->setText(U("状态: 空闲"));
+    LabelStatus->setText(U(QX_TRANSLATE_NOOP("Quorvix", "状态: 空闲")));
     Animate1 = Place(new TAnimate(this), "Animate1", QRect(136, 358, 537, 50), true, true);
     LabelPercent = Place(new QLabel(QStringLiteral("0%"), this), "LabelPercent", QRect(140, 421, 22, 13), true);
     LabelPercent->setAlignment(Qt::AlignRight | Qt::AlignTop);
@@ -186,14 +188,14 @@ void TForm1::CreateResultsPage()
         int Y;
     };
     const ButtonDef buttons[] = {
-        {&ButtonCheckAll, "ButtonCheckAll", "选择所有文件", 16},
-        {&ButtonCheckNo, "ButtonCheckNo", "取消已选的所有文件", 48},
-        {&ButtonCheckSelected, "ButtonCheckSelected", "选择选中的文件", 80},
-        {&ButtonUncheckSelected, "ButtonUncheckSelected", "取消已选择的文件", 112},
-        {&ButtonCheckFirst, "ButtonCheckFirst", "先择原始复件", 144},
-        {&ButtonCheckLast, "ButtonCheckLast", "选择后期复件", 176},
-        {&ButtonDelete, "ButtonDelete", "删除选中的文件", 232},
-        {&ButtonMove, "ButtonMove", "移动选择的文件...", 264},
+        {&ButtonCheckAll, "ButtonCheckAll", QX_TRANSLATE_NOOP("Quorvix", "选择所有文件"), 16},
+        {&ButtonCheckNo, "ButtonCheckNo", QX_TRANSLATE_NOOP("Quorvix", "取消已选的所有文件"), 48},
+        {&ButtonCheckSelected, "ButtonCheckSelected", QX_TRANSLATE_NOOP("Quorvix", "选择选中的文件"), 80},
+        {&ButtonUncheckSelected, "ButtonUncheckSelected", QX_TRANSLATE_NOOP("Quorvix", "取消已选择的文件"), 112},
+        {&ButtonCheckFirst, "ButtonCheckFirst", QX_TRANSLATE_NOOP("Quorvix", "先择原始复件"), 144},
+        {&ButtonCheckLast, "ButtonCheckLast", QX_TRANSLATE_NOOP("Quorvix", "选择后期复件"), 176},
+        {&ButtonDelete, "ButtonDelete", QX_TRANSLATE_NOOP("Quorvix", "删除选中的文件"), 232},
+        {&ButtonMove, "ButtonMove", QX_TRANSLATE_NOOP("Quorvix", "移动选择的文件..."), 264},
     };
     for (const ButtonDef& s : buttons) {
         if (s.Button == &ButtonDelete) {
@@ -231,26 +233,26 @@ void TForm1::CreateOptionsPage()
 
     BevelSameIf = NewBevel(p);
     put(BevelSameIf, "BevelSameIf", QRect(8, 16, 209, 137));
-    LabelSameIf = NewTitle(p, "设置重文件的搜索条件...");
+    LabelSameIf = NewTitle(p, QX_TRANSLATE_NOOP("Quorvix", "设置重文件的搜索条件..."));
     put(LabelSameIf, "LabelSameIf", AutoSized(LabelSameIf, 24, 24));
-    CheckBoxName = NewCheckBox(p, "相同名称", false, "文件名 (不区分大小写)");
+    CheckBoxName = NewCheckBox(p, QX_TRANSLATE_NOOP("Quorvix", "相同名称"), false, QX_TRANSLATE_NOOP("Quorvix", "文件名 (不区分大小写)"));
     put(CheckBoxName, "CheckBoxName", QRect(24, 48, 177, 17));
-    CheckBoxSize = NewCheckBox(p, "相同大小", true, "文件长度");
+    CheckBoxSize = NewCheckBox(p, QX_TRANSLATE_NOOP("Quorvix", "相同大小"), true, QX_TRANSLATE_NOOP("Quorvix", "文件长度"));
     put(CheckBoxSize, "CheckBoxSize", QRect(24, 72, 177, 17));
-    CheckBoxDate = NewCheckBox(p, "相同日期", false, "最后修改日期");
+    CheckBoxDate = NewCheckBox(p, QX_TRANSLATE_NOOP("Quorvix", "相同日期"), false, QX_TRANSLATE_NOOP("Quorvix", "最后修改日期"));
     put(CheckBoxDate, "CheckBoxDate", QRect(24, 96, 177, 17));
-    CheckBoxCRC = NewCheckBox(p, "相同的CRC32校验值", true, "指纹的文件内容");
+    CheckBoxCRC = NewCheckBox(p, QX_TRANSLATE_NOOP("Quorvix", "相同的CRC32校验值"), true, QX_TRANSLATE_NOOP("Quorvix", "指纹的文件内容"));
     put(CheckBoxCRC, "CheckBoxCRC", QRect(24, 120, 177, 17));
 
     BevelFolders = NewBevel(p);
     put(BevelFolders, "BevelFolders", QRect(8, 160, 209, 121));
-    LabelFolder = NewTitle(p, "文件目录");
+    LabelFolder = NewTitle(p, QX_TRANSLATE_NOOP("Quorvix", "文件目录"));
     put(LabelFolder, "LabelFolder", AutoSized(LabelFolder, 24, 168));
     CLBoxFo = new THintCheckListBox(p);
     put(CLBoxFo, "CLBoxFo", QRect(24, 184, 177, 57));
     pbArrowUp = new QWidget(p);
     put(pbArrowUp, "pbArrowUp", QRect(27, 240, 11, 14));
-    LabelRecursively = new QLabel(U("包括子目录"), p);
+    LabelRecursively = new QLabel(U(QX_TRANSLATE_NOOP("Quorvix", "包括子目录")), p);
     LabelRecursively->setWordWrap(true);
     LabelRecursively->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     put(LabelRecursively, "LabelRecursively", QRect(16, 250, 60, 26));
@@ -259,11 +261,11 @@ void TForm1::CreateOptionsPage()
     ButtonRemoveFo = NewListButton(p, "-", false);
     put(ButtonRemoveFo, "ButtonRemoveFo", QRect(176, 248, 25, 21));
 
-    const char* maskHint = "check all masks that should be used";
-    const char* editHint = "example: *.dll (see help)";
+    const char* maskHint = QX_TRANSLATE_NOOP("Quorvix", "check all masks that should be used");
+    const char* editHint = QX_TRANSLATE_NOOP("Quorvix", "example: *.dll (see help)");
     BevelLiMa = NewBevel(p);
     put(BevelLiMa, "BevelLiMa", QRect(231, 16, 218, 129));
-    LabelLiMa = NewTitle(p, "仅扫瞄以下指定的文件类型:");
+    LabelLiMa = NewTitle(p, QX_TRANSLATE_NOOP("Quorvix", "仅扫瞄以下指定的文件类型:"));
     put(LabelLiMa, "LabelLiMa", AutoSized(LabelLiMa, 247, 24));
     CLBoxLiMa = new THintCheckListBox(p);
     CLBoxLiMa->setToolTip(U(maskHint));
@@ -278,7 +280,7 @@ void TForm1::CreateOptionsPage()
 
     BevelExMa = NewBevel(p);
     put(BevelExMa, "BevelExMa", QRect(231, 152, 218, 129));
-    LabelExMa = NewTitle(p, "排除下列文件类型:");
+    LabelExMa = NewTitle(p, QX_TRANSLATE_NOOP("Quorvix", "排除下列文件类型:"));
     put(LabelExMa, "LabelExMa", AutoSized(LabelExMa, 247, 160));
     CLBoxExMa = new THintCheckListBox(p);
     CLBoxExMa->setToolTip(U(maskHint));
@@ -293,19 +295,19 @@ void TForm1::CreateOptionsPage()
 
     BevelLeaveOut = NewBevel(p);
     put(BevelLeaveOut, "BevelLeaveOut", QRect(464, 16, 209, 145));
-    LabelLeaveOut = NewTitle(p, "忽略下列文件:");
+    LabelLeaveOut = NewTitle(p, QX_TRANSLATE_NOOP("Quorvix", "忽略下列文件:"));
     put(LabelLeaveOut, "LabelLeaveOut", AutoSized(LabelLeaveOut, 480, 24));
-    LabelAttributes = new QLabel(U("文件或目录含有以下属性:"), p);
+    LabelAttributes = new QLabel(U(QX_TRANSLATE_NOOP("Quorvix", "文件或目录含有以下属性:")), p);
     put(LabelAttributes, "LabelAttributes", AutoSized(LabelAttributes, 480, 52));
-    CheckBoxReadOnly = NewCheckBox(p, "只读文件", false);
+    CheckBoxReadOnly = NewCheckBox(p, QX_TRANSLATE_NOOP("Quorvix", "只读文件"), false);
     put(CheckBoxReadOnly, "CheckBoxReadOnly", QRect(488, 72, 73, 17));
-    CheckBoxHidden = NewCheckBox(p, "隐藏文件", false);
+    CheckBoxHidden = NewCheckBox(p, QX_TRANSLATE_NOOP("Quorvix", "隐藏文件"), false);
     put(CheckBoxHidden, "CheckBoxHidden", QRect(576, 72, 73, 17));
-    CheckBoxArchive = NewCheckBox(p, "存档文件", false);
+    CheckBoxArchive = NewCheckBox(p, QX_TRANSLATE_NOOP("Quorvix", "存档文件"), false);
     put(CheckBoxArchive, "CheckBoxArchive", QRect(488, 96, 73, 17));
-    CheckBoxSystem = NewCheckBox(p, "系统文件", true);
+    CheckBoxSystem = NewCheckBox(p, QX_TRANSLATE_NOOP("Quorvix", "系统文件"), true);
     put(CheckBoxSystem, "CheckBoxSystem", QRect(576, 96, 73, 17));
-    CheckBoxLimitSize = NewCheckBox(p, "文件", false);
+    CheckBoxLimitSize = NewCheckBox(p, QX_TRANSLATE_NOOP("Quorvix", "文件"), false);
     put(CheckBoxLimitSize, "CheckBoxLimitSize", QRect(480, 130, 41, 17));
     ComboBoxLimitSize = new QComboBox(p);
     ComboBoxLimitSize->addItems({QStringLiteral("<"), QStringLiteral(">"), QStringLiteral("=")});
@@ -331,15 +333,15 @@ void TForm1::CreateOptionsPage()
     // the settings below moves down by as much, into the room it had spare.
     Bevel2 = NewBevel(p);
     put(Bevel2, "Bevel2", QRect(464, 168, 209, 57));
-    CheckBoxStatus = NewCheckBox(p, "扫瞄时不显示详细信息 (较快)", false);
+    CheckBoxStatus = NewCheckBox(p, QX_TRANSLATE_NOOP("Quorvix", "扫瞄时不显示详细信息 (较快)"), false);
     put(CheckBoxStatus, "CheckBoxStatus", QRect(480, 178, 185, 17));
-    CheckBoxTrash = NewCheckBox(p, "删除时移到回收站", false);
+    CheckBoxTrash = NewCheckBox(p, QX_TRANSLATE_NOOP("Quorvix", "删除时移到回收站"), false);
     put(CheckBoxTrash, "CheckBoxTrash", QRect(480, 198, 185, 17));
     BevelSaveReg = NewBevel(p);
     put(BevelSaveReg, "BevelSaveReg", QRect(464, 232, 209, 55));
-    CheckBoxSaveReg = NewCheckBox(p, "在注册表中保存设置", false);
+    CheckBoxSaveReg = NewCheckBox(p, QX_TRANSLATE_NOOP("Quorvix", "在注册表中保存设置"), false);
     put(CheckBoxSaveReg, "CheckBoxSaveReg", QRect(480, 242, 137, 17));
-    ButtonDelReg = NewButton(p, "从注册表删除设置", false);
+    ButtonDelReg = NewButton(p, QX_TRANSLATE_NOOP("Quorvix", "从注册表删除设置"), false);
     put(ButtonDelReg, "ButtonDelReg", QRect(480, 264, 153, 17));
 
     // Frames lie beneath everything on the page.

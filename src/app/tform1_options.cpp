@@ -12,6 +12,7 @@
 #include "controls/message_service.h"
 #include "settings/folder_list_rules.h"
 #include "settings/mask_list_rules.h"
+#include "i18n/languages.h"
 
 namespace qx {
 
@@ -105,7 +106,7 @@ void TForm1::ButtonAddFoClick()
 {
     const int selected = SelectedIndex(CLBoxFo);
     std::string folder = selected >= 0 ? CLBoxFo->item(selected)->text().toStdString() : std::string();
-    if (!CurrentFolderPicker().Pick(this, QString::fromUtf8("选择文件夹"), std::string(), folder, true, true))
+    if (!CurrentFolderPicker().Pick(this, TrQ("Quorvix", "选择文件夹"), std::string(), folder, true, true))
         return;
 
     std::vector<FolderItem> listed;

@@ -72,7 +72,7 @@ void TForm1::ButtonCancelClick()
     AbortFlag = true;
     if (activeHost_)
         activeHost_->DropPendingStatus();
-    LabelStatus->setText(QString::fromUtf8(kStatusAborting.data(), static_cast<qsizetype>(kStatusAborting.size())));
+    LabelStatus->setText(QString::fromUtf8(Tr("Quorvix", kStatusAborting).data(), static_cast<qsizetype>(Tr("Quorvix", kStatusAborting).size())));
     ButtonCancel->setEnabled(false);
 }
 

@@ -62,7 +62,7 @@ void TForm1::ScanCommandLine(const std::string& line)
 
 void TForm1::RunUninstaller()
 {
-    QGuiApplication::setApplicationDisplayName(QString::fromLatin1(kUninstallingTitle));
+    QGuiApplication::setApplicationDisplayName(QString::fromUtf8(Tr("Quorvix", kUninstallingTitle)));
     if (QXMessageOut(kMsgUninstallQuestion, MsgKind::Question) != IDYES) {
         QGuiApplication::setApplicationDisplayName(QStringLiteral("Quorvix"));
         return;

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include "platform/tr_text.h"
 #include "search/abort_flag.h"
 
 namespace qx::cli {
@@ -60,9 +61,9 @@ void CliHost::Redraw()
     if (!status_.Due())
         return;
     if (comparing_)
-        status_.Update("comparing " + (percent_.empty() ? std::string("0%") : percent_) + "  ", path_);
+        status_.Update(Tr("quorvix-find", "comparing ") + (percent_.empty() ? std::string("0%") : percent_) + "  ", path_);
     else
-        status_.Update("searching  ", path_);
+        status_.Update(Tr("quorvix-find", "searching  "), path_);
 }
 
 }  // namespace qx::cli

@@ -2,6 +2,9 @@
 
 #include <cstdint>
 
+#include "platform/format_text.h"
+#include "platform/tr_text.h"
+
 namespace qx::cli {
 
 namespace {
@@ -79,7 +82,7 @@ ParseResult ParseArguments(const std::vector<std::string>& args)
         if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
             // An empty word would silently stand for the working folder.
             if (arg.empty())
-                return {std::nullopt, "empty folder name"};
+                return {std::nullopt, Tr("quorvix-find", "empty folder name")};
             // A lone "-" is a folder name like any other word.
             options.Folders.push_back({arg, true});
             continue;
@@ -89,7 +92,7 @@ ParseResult ParseArguments(const std::vector<std::string>& args)
             continue;
         }
         if (arg.compare(0, 2, "--") != 0)
-            return {std::nullopt, "unknown option '" + arg + "'"};
+            return {std::nullopt, FormatText(Tr("quorvix-find", "unknown option '%s'"), arg.c_str())};
 
         std::string name = arg;
         std::optional<std::string> value;
@@ -100,7 +103,7 @@ ParseResult ParseArguments(const std::vector<std::string>& args)
 
         if (IsFlag(name)) {
             if (value)
-                return {std::nullopt, "option '" + name + "' takes no value"};
+                return {std::nullopt, FormatText(Tr("quorvix-find", "option '%s' takes no value"), name.c_str())};
             if (IsCriterion(name)) {
                 // Any criterion given replaces the default set as a whole.
                 if (!criteriaGiven) {
@@ -124,41 +127,41 @@ ParseResult ParseArguments(const std::vector<std::string>& args)
         }
 
         if (!TakesValue(name))
-            return {std::nullopt, "unknown option '" + name + "'"};
+            return {std::nullopt, FormatText(Tr("quorvix-find", "unknown option '%s'"), name.c_str())};
         if (!value) {
             if (i + 1 >= args.size())
-                return {std::nullopt, "option '" + name + "' needs a value"};
+                return {std::nullopt, FormatText(Tr("quorvix-find", "option '%s' needs a value"), name.c_str())};
             value = args[++i];
         }
 
         if (name == "--top") {
             if (value->empty())
-                return {std::nullopt, "option '--top' needs a folder"};
+                return {std::nullopt, Tr("quorvix-find", "option '--top' needs a folder")};
             options.Folders.push_back({*value, false});
         } else if (name == "--include" || name == "--exclude") {
             // An empty mask would match no name at all; that is a slip, not a wish.
             if (value->empty())
-                return {std::nullopt, "option '" + name + "' needs a mask"};
+                return {std::nullopt, FormatText(Tr("quorvix-find", "option '%s' needs a mask"), name.c_str())};
             (name == "--include" ? options.IncludeMasks : options.ExcludeMasks).push_back(*value);
         } else if (name == "--skip-size") {
             if (sizeLimitGiven)
-                return {std::nullopt, "option '--skip-size' given more than once"};
+                return {std::nullopt, Tr("quorvix-find", "option '--skip-size' given more than once")};
             if (!ParseSizeLimit(*value, options))
-                return {std::nullopt, "invalid size limit '" + *value +
-                                          "' (expected <N, >N or =N with N from 0 to 2147483647, "
-                                          "optionally followed by B, kB or MB)"};
+                return {std::nullopt, FormatText(Tr("quorvix-find", "invalid size limit '%s'"
+                                          " (expected <N, >N or =N with N from 0 to 2147483647, "
+                                          "optionally followed by B, kB or MB)"), value->c_str())};
             sizeLimitGiven = true;
         }
     }
 
     if (!options.ShowHelp && !options.ShowVersion && options.Folders.empty())
-        return {std::nullopt, "no folder given"};
+        return {std::nullopt, Tr("quorvix-find", "no folder given")};
     return {std::move(options), {}};
 }
 
 std::string UsageText()
 {
-    return "Usage: quorvix-find [OPTION]... FOLDER...\n"
+    return Tr("quorvix-find", "Usage: quorvix-find [OPTION]... FOLDER...\n"
            "Lists the groups of duplicate files found in the folders.\n"
            "\n"
            "  FOLDER                 searched together with all its subfolders, in the order given\n"
@@ -185,7 +188,7 @@ std::string UsageText()
            "alternating), the check digit 0, then TAB-separated name, folder, size,\n"
            "date-time and, with --crc, the CRC-32; lines end in CR LF.\n"
            "Exit status: 0 when the search ran, 1 when the results could not be\n"
-           "written, 2 on bad arguments or folders, 130 when stopped by Ctrl-C.\n";
+           "written, 2 on bad arguments or folders, 130 when stopped by Ctrl-C.\n");
 }
 
 }  // namespace qx::cli

@@ -15,6 +15,9 @@
 #include "cli/cli_host.h"
 #include "cli/cli_options.h"
 #include "cli/folder_path.h"
+#include "i18n/languages.h"
+#include "platform/format_text.h"
+#include "platform/tr_text.h"
 #include "search/abort_flag.h"
 #include "search/run_checks.h"
 #include "search/search_run.h"
@@ -31,6 +34,7 @@ constexpr std::string_view kVersion = "quorvix-find (Quorvix) 0.1.0\n";
 // The window's texts carry Windows line ends; a terminal wants "\n".
 void Tell(std::string_view text)
 {
+    text = qx::Tr("Quorvix", text);  // the window's texts in the user's language
     std::string out;
     out.reserve(text.size() + 1);
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -44,7 +48,7 @@ void Tell(std::string_view text)
 
 int UsageError(const std::string& error)
 {
-    std::cerr << "quorvix-find: " << error << "\nTry 'quorvix-find --help'.\n" << std::flush;
+    std::cerr << "quorvix-find: " << error << "\n" << qx::Tr("quorvix-find", "Try 'quorvix-find --help'.") << "\n" << std::flush;
     return kExitUsage;
 }
 
@@ -89,7 +93,7 @@ public:
     qx::CrcAnswer AskCrcWithoutSize(std::string_view text) override
     {
         Tell(text);
-        Tell("quorvix-find: going on without a size comparison (add --size to include one).");
+        Tell(qx::Tr("quorvix-find", "quorvix-find: going on without a size comparison (add --size to include one)."));
         return qx::CrcAnswer::WithoutSize;
     }
     void EmptyFolderList(std::string_view text) override { Tell(text); }
@@ -102,7 +106,7 @@ public:
     {
         Tell(report.Text);
         std::cerr << "quorvix-find: " << (report.List == qx::MaskListKind::Include ? "--include" : "--exclude")
-                  << " \"" << report.Mask << "\": the fault is at position " << report.Position << ".\n"
+                  << " \"" << report.Mask << "\"" << qx::FormatText(qx::Tr("quorvix-find", ": the fault is at position %d.\n"), report.Position)
                   << std::flush;
     }
 
@@ -129,7 +133,7 @@ int Run(const qx::cli::CliOptions& options)
         if (arg.Text[0] != '/' && !cwd) {
             cwd = qx::cli::WorkingFolder();
             if (!cwd) {
-                std::cerr << "quorvix-find: cannot read the working folder: " << std::strerror(errno)
+                std::cerr << "quorvix-find: " << qx::Tr("quorvix-find", "cannot read the working folder: ") << std::strerror(errno)
                           << "\n" << std::flush;
                 return kExitUsage;
             }
@@ -155,7 +159,7 @@ int Run(const qx::cli::CliOptions& options)
         return kExitUsage;
 
     if (!front.Written()) {
-        std::cerr << "quorvix-find: cannot write the results: " << std::strerror(front.Host().Writer().Error())
+        std::cerr << "quorvix-find: " << qx::Tr("quorvix-find", "cannot write the results: ") << std::strerror(front.Host().Writer().Error())
                   << "\n" << std::flush;
         return kExitWriteFailed;
     }
@@ -172,6 +176,7 @@ int main(int argc, char** argv)
 {
     // Names, case folding and the date-time text follow the user's locale.
     std::setlocale(LC_ALL, "");
+    qx::UseLanguage(qx::SystemLanguage());
 
     const std::vector<std::string> args(argv + 1, argv + argc);
     const qx::cli::ParseResult parsed = qx::cli::ParseArguments(args);

@@ -21,6 +21,7 @@
 #include "platform/format_text.h"
 #include "platform/path_text.h"
 #include "search/run_checks.h"
+#include "i18n/languages.h"
 
 namespace qx {
 
@@ -227,7 +228,7 @@ void BrowseFolderDlg::OnSelectionChanged()
         status_->setText(FromPath(path));
     } else {
         OkButton()->setEnabled(false);
-        status_->setText(QString::fromUtf8(kNoValidDirectory));
+        status_->setText(QString::fromUtf8(Tr("Quorvix", kNoValidDirectory)));
     }
     edit_->setModified(false);
 }
@@ -235,15 +236,15 @@ void BrowseFolderDlg::OnSelectionChanged()
 void BrowseFolderDlg::ShowInvalid()
 {
     OkButton()->setEnabled(false);
-    status_->setText(QString::fromUtf8(kNoValidDirectory));
+    status_->setText(QString::fromUtf8(Tr("Quorvix", kNoValidDirectory)));
 }
 
 bool BrowseFolderDlg::HandleMissingFolder(const std::string& absolutePath, bool haveAbsolute)
 {
     if (mustExist_ || !haveAbsolute || !PassesPathFormTest(absolutePath))
         return false;
-    int answer = PlainMessageBox(QStringLiteral("Confirmation"),
-                                 FormatText(kFmtCreateFolderQuestion, absolutePath.c_str()),
+    int answer = PlainMessageBox(TrQ("Quorvix", "Confirmation"),
+                                 FormatText(Tr("Quorvix", kFmtCreateFolderQuestion), absolutePath.c_str()),
                                  MB_ICONQUESTION | MB_YESNO);
     if (answer != IDYES)
         return false;
@@ -251,7 +252,7 @@ bool BrowseFolderDlg::HandleMissingFolder(const std::string& absolutePath, bool 
         SelectFolder(absolutePath);
         return true;
     }
-    PlainMessageBox(QStringLiteral("Error"), FormatText(kFmtCreateFolderFailed, absolutePath.c_str()),
+    PlainMessageBox(TrQ("Quorvix", "Error"), FormatText(Tr("Quorvix", kFmtCreateFolderFailed), absolutePath.c_str()),
                     MB_ICONERROR | MB_OK);
     return false;
 }

@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QString>
 #include <string>
+#include "platform/tr_text.h"
 
 class QCompleter;
 class QDialogButtonBox;
@@ -19,10 +20,10 @@ class QTreeView;
 
 namespace qx {
 
-inline constexpr const char* kNoValidDirectory = "no valid directory selected";
+inline constexpr const char* kNoValidDirectory = QX_TRANSLATE_NOOP("Quorvix", "no valid directory selected");
 inline constexpr const char* kFmtCreateFolderQuestion =
-    "The folder \"%s\" does not exist.\r\nDo you want it to be created?";
-inline constexpr const char* kFmtCreateFolderFailed = "The folder \"%s\" could not be created.";
+    QX_TRANSLATE_NOOP("Quorvix", "The folder \"%s\" does not exist.\r\nDo you want it to be created?");
+inline constexpr const char* kFmtCreateFolderFailed = QX_TRANSLATE_NOOP("Quorvix", "The folder \"%s\" could not be created.");
 
 // Paths of this many bytes or more are refused, as the search refuses them.
 inline constexpr std::size_t kMaxFolderPathBytes = 260;

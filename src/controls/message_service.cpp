@@ -7,6 +7,8 @@
 #include <QStyle>
 #include <QWidget>
 
+#include "i18n/languages.h"
+
 namespace qx {
 
 namespace {
@@ -78,6 +80,15 @@ QtMessageBoxer& RealBoxer()
 
 MessageBoxer* g_boxer = nullptr;
 
+// Texts are translated where they are shown: a whole text of the program's
+// in the user's language, a text put together elsewhere (already translated
+// there) as it is.
+QString ShownText(std::string_view text)
+{
+    const std::string_view shown = Tr("Quorvix", text);
+    return QString::fromUtf8(shown.data(), static_cast<qsizetype>(shown.size()));
+}
+
 }  // namespace
 
 QString ShownWindowTitle(const QString& title)
@@ -115,10 +126,10 @@ void SetMessageBoxer(MessageBoxer* boxer)
 QString CaptionForStyle(unsigned flags)
 {
     switch (flags & MB_ICONMASK) {
-    case MB_ICONERROR: return QStringLiteral("Error");
-    case MB_ICONQUESTION: return QString::fromUtf8("确认");
-    case MB_ICONWARNING: return QStringLiteral("Warning");
-    case MB_ICONINFORMATION: return QStringLiteral("Information");
+    case MB_ICONERROR: return TrQ("Quorvix", "Error");
+    case MB_ICONQUESTION: return TrQ("Quorvix", "确认");
+    case MB_ICONWARNING: return TrQ("Quorvix", "Warning");
+    case MB_ICONINFORMATION: return TrQ("Quorvix", "Information");
     default: return QString();
     }
 }
@@ -137,7 +148,7 @@ unsigned StyleForKind(MsgKind kind)
 int QXMessageOutFlags(std::string_view text, unsigned flags)
 {
     return CurrentMessageBoxer().Box(CaptionForStyle(flags),
-                                     QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())),
+                                     ShownText(text),
                                      flags);
 }
 
@@ -149,7 +160,7 @@ int QXMessageOut(std::string_view text, MsgKind kind)
 int PlainMessageBox(const QString& caption, std::string_view text, unsigned flags)
 {
     return CurrentMessageBoxer().Box(caption,
-                                     QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())),
+                                     ShownText(text),
                                      flags);
 }
 

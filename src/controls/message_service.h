@@ -11,6 +11,7 @@ class QWidget;
 
 #include "platform/format_text.h"
 #include "platform/message_kind.h"
+#include "platform/tr_text.h"
 
 namespace qx {
 
@@ -66,5 +67,5 @@ int PlainMessageBox(const QString& caption, std::string_view text, unsigned flag
 template <typename... Args>
 int qx::QXMessageOutFmt(MsgKind kind, const char* format, Args... args)
 {
-    return QXMessageOut(FormatText(format, args...), kind);
+    return QXMessageOut(FormatText(Tr("Quorvix", format), args...), kind);
 }

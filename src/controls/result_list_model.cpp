@@ -87,7 +87,7 @@ QVariant ResultListModel::headerData(int section, Qt::Orientation orientation, i
     if (orientation != Qt::Horizontal || section < 0 || section >= kResultColumnCount)
         return QAbstractTableModel::headerData(section, orientation, role);
     if (role == Qt::DisplayRole)
-        return QString::fromUtf8(kResultColumnCaptions[section]);
+        return QString::fromUtf8(Tr("Quorvix", kResultColumnCaptions[section]));
     if (role == Qt::TextAlignmentRole)
         return QVariant::fromValue((section == kSizeColumn ? Qt::AlignRight : Qt::AlignLeft) |
                                    Qt::AlignVCenter);

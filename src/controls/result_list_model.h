@@ -15,7 +15,7 @@ namespace qx {
 // Column captions and order of the list.
 inline constexpr int kResultColumnCount = 5;
 inline constexpr const char* kResultColumnCaptions[kResultColumnCount] = {
-    "文件名", "路径", "大小", "日期", "CRC32"};
+    QX_TRANSLATE_NOOP("Quorvix", "文件名"), QX_TRANSLATE_NOOP("Quorvix", "路径"), QX_TRANSLATE_NOOP("Quorvix", "大小"), QX_TRANSLATE_NOOP("Quorvix", "日期"), "CRC32"};
 inline constexpr int kPathColumn = 1;
 inline constexpr int kSizeColumn = 2;
 inline constexpr int kDateColumn = 3;

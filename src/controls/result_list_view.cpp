@@ -225,16 +225,16 @@ void ResultListView::BuildPopup()
     popup_ = new QMenu(this);
     popup_->setObjectName(QStringLiteral("PopupListView"));
     auto entry = [this](const char* name, const char* text) {
-        QAction* action = popup_->addAction(QString::fromUtf8(text));
+        QAction* action = popup_->addAction(QString::fromUtf8(Tr("Quorvix", text)));
         action->setObjectName(QString::fromLatin1(name));
         return action;
     };
-    popLaunchFile_ = entry("popLaunchFile", "启动文件");
-    popOpenDir_ = entry("popOpenDir", "打开目录");
+    popLaunchFile_ = entry("popLaunchFile", QX_TRANSLATE_NOOP("Quorvix", "启动文件"));
+    popOpenDir_ = entry("popOpenDir", QX_TRANSLATE_NOOP("Quorvix", "打开目录"));
     popup_->addSeparator()->setObjectName(QStringLiteral("N1"));
-    popCopySelected_ = entry("popCopySelected", "复制所选项");
-    popExportSelected_ = entry("popExportSelected", "导出所选项...");
-    popExportAll_ = entry("popExportAll", "导出所有项...");
+    popCopySelected_ = entry("popCopySelected", QX_TRANSLATE_NOOP("Quorvix", "复制所选项"));
+    popExportSelected_ = entry("popExportSelected", QX_TRANSLATE_NOOP("Quorvix", "导出所选项..."));
+    popExportAll_ = entry("popExportAll", QX_TRANSLATE_NOOP("Quorvix", "导出所有项..."));
 
     // Ctrl+C is shown in the menu but handled by the list's key handler, so
     // it works only while the list has the focus.

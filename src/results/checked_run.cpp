@@ -17,7 +17,7 @@ std::optional<SystemFolderChoice> ConfirmCheckedRun(ResultList& list, FileOpsUi&
         ui.Notice(texts.NothingChecked, MsgKind::Information);
         return std::nullopt;
     }
-    if (ui.Notice(FormatText(texts.Confirm, static_cast<unsigned long long>(list.CheckedCount()),
+    if (ui.Notice(FormatText(Tr("Quorvix", texts.Confirm), static_cast<unsigned long long>(list.CheckedCount()),
                              static_cast<unsigned long long>(list.CheckedSize() >> 10)),
                   MsgKind::Question) != Reply::Yes)
         return std::nullopt;

@@ -70,7 +70,7 @@ FileRunOutcome DeleteCheckedFiles(ResultList& list, FileOpsUi& ui, FileOps& ops,
         return outcome;
 
     outcome.Ran = true;
-    RunProgress progress(ui, kStatusDeleting, Animation::DeleteFile, list.CheckedCount());
+    RunProgress progress(ui, Tr("Quorvix", kStatusDeleting), Animation::DeleteFile, list.CheckedCount());
 
     // Deleted rows are dropped together after the loop; until then they
     // only carry a mark, and the groups stay as the user saw them. The loop
@@ -116,9 +116,9 @@ FileRunOutcome DeleteCheckedFiles(ResultList& list, FileOpsUi& ui, FileOps& ops,
 
     if (outcome.Done > 0)
         RemoveRowsKeepingGroups(list, deleted, ui);
-    std::string summary(kMsgSomeNotDeleted);
+    std::string summary(Tr("Quorvix", kMsgSomeNotDeleted));
     if (keptCopyFailed)
-        summary += "\r\n" + std::string(kMsgKeptCopyLine);
+        summary += "\r\n" + std::string(Tr("Quorvix", kMsgKeptCopyLine));
     EndCheckedRun(list, ui, failures.empty(), FailureMessage(summary, failures));
     return outcome;
 }

@@ -89,7 +89,7 @@ std::string ExportFileName(const ExportChoice& choice, const std::function<bool(
 
 std::string ExportErrorText(int err)
 {
-    return FormatText(kFmtExportError, static_cast<int>(ErrnoToCode(err)));
+    return FormatText(Tr("Quorvix", kFmtExportError), static_cast<int>(ErrnoToCode(err)));
 }
 
 bool ExportSelectedEntries(const ResultList& list, const std::vector<std::size_t>& selected, ExportUi& ui)

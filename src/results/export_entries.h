@@ -9,11 +9,12 @@
 #include <vector>
 
 #include "results/result_list.h"
+#include "platform/tr_text.h"
 
 namespace qx {
 
-inline constexpr const char* kExportDialogTitle = "Choose a file to export the entries to";
-inline constexpr const char* kFmtExportError = "Could not export entries (I/O-Error %d occured).";
+inline constexpr const char* kExportDialogTitle = QX_TRANSLATE_NOOP("Quorvix", "Choose a file to export the entries to");
+inline constexpr const char* kFmtExportError = QX_TRANSLATE_NOOP("Quorvix", "Could not export entries (I/O-Error %d occured).");
 
 // What the save dialog gave.
 struct ExportChoice {

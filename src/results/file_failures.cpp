@@ -11,13 +11,13 @@ namespace qx {
 std::string FailureReason(int error)
 {
     switch (error) {
-    case kKeptCopyChanged: return std::string(kReasonKeptCopyChanged);
-    case kKeptCopyDiffers: return std::string(kReasonKeptCopyDiffers);
-    case kKeptCopyUnreadable: return std::string(kReasonKeptCopyUnreadable);
-    case kInUseByAnotherRun: return std::string(kReasonInUse);
-    case kChangedSinceListed: return std::string(kReasonChanged);
-    case kUnsafeTargetFolder: return std::string(kReasonUnsafeFolder);
-    case kNoTrashHere: return std::string(kReasonNoTrash);
+    case kKeptCopyChanged: return std::string(Tr("Quorvix", kReasonKeptCopyChanged));
+    case kKeptCopyDiffers: return std::string(Tr("Quorvix", kReasonKeptCopyDiffers));
+    case kKeptCopyUnreadable: return std::string(Tr("Quorvix", kReasonKeptCopyUnreadable));
+    case kInUseByAnotherRun: return std::string(Tr("Quorvix", kReasonInUse));
+    case kChangedSinceListed: return std::string(Tr("Quorvix", kReasonChanged));
+    case kUnsafeTargetFolder: return std::string(Tr("Quorvix", kReasonUnsafeFolder));
+    case kNoTrashHere: return std::string(Tr("Quorvix", kReasonNoTrash));
     default: break;
     }
     char buffer[256];
@@ -39,7 +39,7 @@ std::string FailureMessage(std::string_view summary, const std::vector<FileFailu
     for (std::size_t i = 0; i < failures.size() && i < kListedFailures; ++i)
         text += "\r\n" + failures[i].Path + ": " + FailureReason(failures[i].Error);
     if (failures.size() > kListedFailures)
-        text += "\r\n" + FormatText(kFmtMoreFailures, failures.size() - kListedFailures);
+        text += "\r\n" + FormatText(Tr("Quorvix", kFmtMoreFailures), failures.size() - kListedFailures);
     return text;
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <vector>
+#include "platform/tr_text.h"
 
 namespace qx {
 
@@ -17,14 +18,14 @@ struct FileFailure {
 // Failures listed by name in the message; the rest are counted.
 inline constexpr std::size_t kListedFailures = 20;
 
-inline constexpr std::string_view kReasonKeptCopyChanged = "kept copy changed or removed";
-inline constexpr std::string_view kReasonKeptCopyDiffers = "kept copy differs";
-inline constexpr std::string_view kReasonKeptCopyUnreadable = "kept copy could not be read";
-inline constexpr std::string_view kReasonInUse = "in use by another Quorvix window";
-inline constexpr std::string_view kReasonChanged = "changed or removed after the search";
-inline constexpr std::string_view kReasonUnsafeFolder = "a folder on the way is a link or belongs to another user";
-inline constexpr std::string_view kReasonNoTrash = "no trash can be used on its file system";
-inline constexpr const char* kFmtMoreFailures = "…and %zu more";
+inline constexpr std::string_view kReasonKeptCopyChanged = QX_TRANSLATE_NOOP("Quorvix", "kept copy changed or removed");
+inline constexpr std::string_view kReasonKeptCopyDiffers = QX_TRANSLATE_NOOP("Quorvix", "kept copy differs");
+inline constexpr std::string_view kReasonKeptCopyUnreadable = QX_TRANSLATE_NOOP("Quorvix", "kept copy could not be read");
+inline constexpr std::string_view kReasonInUse = QX_TRANSLATE_NOOP("Quorvix", "in use by another Quorvix window");
+inline constexpr std::string_view kReasonChanged = QX_TRANSLATE_NOOP("Quorvix", "changed or removed after the search");
+inline constexpr std::string_view kReasonUnsafeFolder = QX_TRANSLATE_NOOP("Quorvix", "a folder on the way is a link or belongs to another user");
+inline constexpr std::string_view kReasonNoTrash = QX_TRANSLATE_NOOP("Quorvix", "no trash can be used on its file system");
+inline constexpr const char* kFmtMoreFailures = QX_TRANSLATE_NOOP("Quorvix", "…and %zu more");
 
 // The reason of one failure: the system's error text or one of the above.
 std::string FailureReason(int error);

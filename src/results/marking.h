@@ -7,11 +7,12 @@
 #include <vector>
 
 #include "results/result_list.h"
+#include "platform/tr_text.h"
 
 namespace qx {
 
 // The warning of the selection commands when nothing is selected.
-inline constexpr const char* kNoFileSelected = "没有文件被选中.";
+inline constexpr const char* kNoFileSelected = QX_TRANSLATE_NOOP("Quorvix", "没有文件被选中.");
 
 enum class MarkingCommand {
     CheckAll,         // every row checked

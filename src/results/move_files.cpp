@@ -38,7 +38,7 @@ bool CheckFreeSpace(const std::string& destination, std::uint64_t checkedSize, b
     if (checkedSize <= *available)
         return true;
     const std::uint64_t shortfall = checkedSize - *available;
-    return ui.Notice(FormatText(kFmtLowSpace, static_cast<unsigned long long>(*available >> 10),
+    return ui.Notice(FormatText(Tr("Quorvix", kFmtLowSpace), static_cast<unsigned long long>(*available >> 10),
                                 static_cast<unsigned long long>(checkedSize >> 10),
                                 static_cast<unsigned long long>(shortfall >> 10)),
                      MsgKind::Question) == Reply::Yes;
@@ -58,7 +58,7 @@ FileRunOutcome MoveCheckedFiles(ResultList& list, FileOpsUi& ui, FileOps& ops,
         return outcome;
 
     outcome.Ran = true;
-    RunProgress progress(ui, FormatText(kFmtStatusMoving, chosen.c_str()), Animation::CopyFiles, checkedCount);
+    RunProgress progress(ui, FormatText(Tr("Quorvix", kFmtStatusMoving), chosen.c_str()), Animation::CopyFiles, checkedCount);
 
     // Moved rows carry a mark until they are dropped together; before any
     // box inside the loop they are dropped, so that the list the box shows
@@ -113,7 +113,7 @@ FileRunOutcome MoveCheckedFiles(ResultList& list, FileOpsUi& ui, FileOps& ops,
                 dropMoved();
                 list.RecountChecked();
                 const std::uint64_t left = list.CheckedSize();
-                ui.Notice(FormatText(kFmtDiskFull, static_cast<unsigned long long>(left >> 10)),
+                ui.Notice(FormatText(Tr("Quorvix", kFmtDiskFull), static_cast<unsigned long long>(left >> 10)),
                           MsgKind::Error);
                 AbortFlag = true;
                 break;
@@ -126,7 +126,7 @@ FileRunOutcome MoveCheckedFiles(ResultList& list, FileOpsUi& ui, FileOps& ops,
     }
     dropMoved();
 
-    EndCheckedRun(list, ui, allMoved, FailureMessage(kMsgSomeNotMoved, failures));
+    EndCheckedRun(list, ui, allMoved, FailureMessage(Tr("Quorvix", kMsgSomeNotMoved), failures));
     return outcome;
 }
 

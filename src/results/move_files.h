@@ -12,40 +12,41 @@
 #include "results/result_list.h"
 #include "results/safety_checks.h"
 #include "search/result_row.h"
+#include "platform/tr_text.h"
 
 namespace qx {
 
 inline constexpr std::string_view kMsgMoveAllCopies =
-    "In some cases you have checked all files of a pair. That means,\r\n"
+    QX_TRANSLATE_NOOP("Quorvix", "In some cases you have checked all files of a pair. That means,\r\n"
     "if you continue, all existing copies of these files will be moved.\r\n\r\n"
-    "Do you want to continue?";
+    "Do you want to continue?");
 inline constexpr std::string_view kMsgMoveNothingChecked =
-    "No files are checked. You have to check the files you want to move.";
+    QX_TRANSLATE_NOOP("Quorvix", "No files are checked. You have to check the files you want to move.");
 inline constexpr const char* kFmtMoveConfirm =
-    "You're about to move %llu files with a total size of %llu kB.\r\n"
+    QX_TRANSLATE_NOOP("Quorvix", "You're about to move %llu files with a total size of %llu kB.\r\n"
     "You will be asked where to move the files.\r\n"
     "The directory structure will be preserved,\r\n"
     "existing files won't be overwritten.\r\n\r\n"
-    "Do you want to continue?";
+    "Do you want to continue?");
 inline constexpr std::string_view kMsgInvalidFolder =
-    "The folder you've just chosen is invalid\r\n(e.g. a computername or an empty disk drive).";
-inline constexpr const char* kFmtStatusMoving = "Status: moving checked files to \"%s\"...";
+    QX_TRANSLATE_NOOP("Quorvix", "The folder you've just chosen is invalid\r\n(e.g. a computername or an empty disk drive).");
+inline constexpr const char* kFmtStatusMoving = QX_TRANSLATE_NOOP("Quorvix", "Status: moving checked files to \"%s\"...");
 inline constexpr std::string_view kMsgNoWriteAccess =
-    "It seems you are not allowed to write to the\r\nspecified destination directory. Continue anyway?";
+    QX_TRANSLATE_NOOP("Quorvix", "It seems you are not allowed to write to the\r\nspecified destination directory. Continue anyway?");
 inline constexpr const char* kFmtDiskFull =
-    "The destination drive is full, no more files will be moved.\r\n"
+    QX_TRANSLATE_NOOP("Quorvix", "The destination drive is full, no more files will be moved.\r\n"
     "Free up %llu kB of space and try again or choose a\r\n"
-    "destination directory on a different volume.";
+    "destination directory on a different volume.");
 inline constexpr const char* kFmtLowSpace =
-    "There is only %llu kB space available on the destination drive.\r\n"
+    QX_TRANSLATE_NOOP("Quorvix", "There is only %llu kB space available on the destination drive.\r\n"
     "The checked files are %llu kB in size. If you are not moving\r\n"
     "files within the same volume (e.g. from d:\\foo\\bar to d:\\backup)\r\n"
-    "you will need to free up %llu kB of space first. Continue anyway?";
+    "you will need to free up %llu kB of space first. Continue anyway?");
 inline constexpr std::string_view kMsgSomeNotMoved =
-    "Some files couldn't be moved. Possible reasons are:\r\n"
+    QX_TRANSLATE_NOOP("Quorvix", "Some files couldn't be moved. Possible reasons are:\r\n"
     "- an existing file would have been overwritten\r\n"
     "- there is no free space left on the destination drive\r\n"
-    "- the destination drive is write protected";
+    "- the destination drive is write protected");
 
 // The folder path of a file of `sourceFolder` below the destination: the
 // source folder without its leading '/'.

@@ -10,13 +10,13 @@ RgbColor AltGroupColor{238, 238, 238};
 std::string CheckedSummaryText(std::uint32_t count, std::uint64_t size)
 {
     if (count == 0)
-        return kSummaryNothingChecked;
+        return Tr("Quorvix", kSummaryNothingChecked);
     const unsigned long long kb = size >> 10;
     char buffer[128];
     if (count == 1)
-        std::snprintf(buffer, sizeof buffer, kSummaryOneFileFormat, kb);
+        std::snprintf(buffer, sizeof buffer, Tr("Quorvix", kSummaryOneFileFormat), kb);
     else
-        std::snprintf(buffer, sizeof buffer, kSummaryManyFilesFormat, static_cast<unsigned>(count), kb);
+        std::snprintf(buffer, sizeof buffer, Tr("Quorvix", kSummaryManyFilesFormat), static_cast<unsigned>(count), kb);
     return buffer;
 }
 

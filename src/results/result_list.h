@@ -9,13 +9,14 @@
 #include <vector>
 
 #include "search/result_row.h"
+#include "platform/tr_text.h"
 
 namespace qx {
 
 // The status line texts of the checked-files summary.
-inline constexpr const char* kSummaryNothingChecked = "未选择文件.(点击图标选择删除文件)";
-inline constexpr const char* kSummaryOneFileFormat = "1 个文件大小为 %llu kB 已选择.";
-inline constexpr const char* kSummaryManyFilesFormat = "%u 文件总计大小为 %llu kB 已选择.";
+inline constexpr const char* kSummaryNothingChecked = QX_TRANSLATE_NOOP("Quorvix", "未选择文件.(点击图标选择删除文件)");
+inline constexpr const char* kSummaryOneFileFormat = QX_TRANSLATE_NOOP("Quorvix", "1 个文件大小为 %llu kB 已选择.");
+inline constexpr const char* kSummaryManyFilesFormat = QX_TRANSLATE_NOOP("Quorvix", "%u 文件总计大小为 %llu kB 已选择.");
 
 // The status line for `count` checked rows of `size` bytes in total. The size
 // is kept in 64 bits: a 32-bit total would wrap at 4 GiB and show a wrong

@@ -15,6 +15,7 @@
 #include "results/result_list.h"
 #include "search/result_row.h"
 #include "search/search_host.h"  // Animation
+#include "platform/tr_text.h"
 
 namespace qx {
 
@@ -72,11 +73,11 @@ bool FindFullyCheckedGroup(const std::vector<ResultRow>& rows, FileOpsUi& ui);
 bool StartsWithFolder(std::string_view path, std::string_view prefix);
 bool UnderAnyFolder(std::string_view path, const std::vector<std::string>& prefixes);
 
-inline constexpr std::string_view kCaptionSystemFolders = "警告";
+inline constexpr std::string_view kCaptionSystemFolders = QX_TRANSLATE_NOOP("Quorvix", "警告");
 inline constexpr std::string_view kMsgSystemFolders =
-    "你必须检查您的Windows或程序文件的文件\r\n目录.删除这些文件可能会损害您的系统或安装\r\n"
+    QX_TRANSLATE_NOOP("Quorvix", "你必须检查您的Windows或程序文件的文件\r\n目录.删除这些文件可能会损害您的系统或安装\r\n"
     "软件,除非你完全知道自己在做什么.你愿意让Quorvix跳过这些文件吗(推荐)?\r\n"
-    "(提示:一般来说,最好是只扫描您已收集的文件或者自己创建的文件.例如音乐文件,下载或\"我的文档\".)";
+    "(提示:一般来说,最好是只扫描您已收集的文件或者自己创建的文件.例如音乐文件,下载或\"我的文档\".)");
 
 struct SystemFolderChoice {
     bool Proceed = true;                // false: the user cancelled

@@ -44,7 +44,7 @@ void RemoveRowsKeepingGroups(ResultList& list, const std::vector<bool>& remove, 
 
 void RemoveSingleEntries(ResultList& list, FileOpsUi& ui)
 {
-    ui.SetStatus(kStatusLookingForSingles);
+    ui.SetStatus(Tr("Quorvix", kStatusLookingForSingles));
     if (list.Empty())
         return;
 
@@ -62,7 +62,7 @@ void RemoveSingleEntries(ResultList& list, FileOpsUi& ui)
     if (ui.Notice(kMsgRemoveSingles, MsgKind::Question) != Reply::Yes)
         return;
 
-    ui.SetStatus(kStatusRemovingSingles);
+    ui.SetStatus(Tr("Quorvix", kStatusRemovingSingles));
     ui.ProcessMessages();
     ui.SetBusyCursor(true);
     ui.BeginRowsChange();

@@ -6,13 +6,14 @@
 
 #include "results/safety_checks.h"
 #include "search/result_row.h"
+#include "platform/tr_text.h"
 
 namespace qx {
 
-inline constexpr std::string_view kStatusLookingForSingles = "寻找单独文件项目...";
-inline constexpr std::string_view kStatusRemovingSingles = "删除单个项结果...";
+inline constexpr std::string_view kStatusLookingForSingles = QX_TRANSLATE_NOOP("Quorvix", "寻找单独文件项目...");
+inline constexpr std::string_view kStatusRemovingSingles = QX_TRANSLATE_NOOP("Quorvix", "删除单个项结果...");
 inline constexpr std::string_view kMsgRemoveSingles =
-    "现在列表结果中留下一些单个文件(由于某些设置已有文件被删除或移动).\r\n你想从列表结果中删除这些项吗?";
+    QX_TRANSLATE_NOOP("Quorvix", "现在列表结果中留下一些单个文件(由于某些设置已有文件被删除或移动).\r\n你想从列表结果中删除这些项吗?");
 
 // Removes the rows marked in `remove` (one mark per row) and gives the
 // groups that remain alternating parities again, the first remaining group

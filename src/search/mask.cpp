@@ -1,4 +1,6 @@
 #include "search/mask.h"
+#include "platform/tr_text.h"
+#include "platform/format_text.h"
 
 #include <cstring>
 #include <cwchar>
@@ -264,7 +266,7 @@ bool TMask::Matches(std::string_view name) const noexcept
 
 std::string InvalidMaskText(std::string_view mask)
 {
-    return "\"" + std::string(mask) + "\" is no valid mask. See help for\r\nmore information about the mask's syntax.";
+    return FormatText(Tr("Quorvix", "\"%s\" is no valid mask. See help for\r\nmore information about the mask's syntax."), std::string(mask).c_str());
 }
 
 bool IsValidMask(std::string_view mask)

@@ -110,11 +110,11 @@ public:
         host_.SetProgress(0, maximum);
         host_.SetPercentText("0%");
         if (!options_.DetailedStatus)
-            host_.SetStatus(kStatusCompareNoDetail);
+            host_.SetStatus(Tr("Quorvix", kStatusCompareNoDetail));
 
         for (std::size_t i = 0; i + 1 < count; ++i) {
             if (options_.DetailedStatus) {
-                host_.SetStatus(std::string(kStatusComparePrefix) + "\t\t" +
+                host_.SetStatus(std::string(Tr("Quorvix", kStatusComparePrefix)) + "\t\t" +
                                 host_.FitPath(files_[i].FullPath(), PathSlot::Compare));
             }
             host_.ProcessMessages();
@@ -533,7 +533,7 @@ private:
     void ShowContentStatus(const TFileInfos& file)
     {
         if (options_.DetailedStatus)
-            host_.SetStatus(std::string(kStatusCrcPrefix) + "\t" + host_.FitPath(file.FullPath(), PathSlot::Crc));
+            host_.SetStatus(std::string(Tr("Quorvix", kStatusCrcPrefix)) + "\t" + host_.FitPath(file.FullPath(), PathSlot::Crc));
         host_.ProcessMessages();
     }
 

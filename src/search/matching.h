@@ -8,13 +8,14 @@
 #include "search/content_digest.h"
 #include "search/file_table.h"
 #include "search/search_host.h"
+#include "platform/tr_text.h"
 
 namespace qx {
 
-inline constexpr std::string_view kStatusComparePrefix = "准态:正在搜索相同的文件";
+inline constexpr std::string_view kStatusComparePrefix = QX_TRANSLATE_NOOP("Quorvix", "准态:正在搜索相同的文件");
 inline constexpr std::string_view kStatusCompareNoDetail =
-    "Status: comparing files...\t[detailed status disabled]";
-inline constexpr std::string_view kStatusCrcPrefix = "状态:正在计算文件的crc32校验:";
+    QX_TRANSLATE_NOOP("Quorvix", "Status: comparing files...\t[detailed status disabled]");
+inline constexpr std::string_view kStatusCrcPrefix = QX_TRANSLATE_NOOP("Quorvix", "状态:正在计算文件的crc32校验:");
 
 // Reads the content fingerprints of a file. The default reads the file
 // itself; tests substitute one that fails on purpose and records the calls.

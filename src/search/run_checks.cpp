@@ -26,15 +26,15 @@ bool AnyItemChecked(const std::vector<bool>& checked)
 namespace {
 
 constexpr const char* kNestedFirst =
-    "One folder (\"%s\") is a subdirectory of \"%s\", which is also in the list and scanned "
+    QX_TRANSLATE_NOOP("Quorvix", "One folder (\"%s\") is a subdirectory of \"%s\", which is also in the list and scanned "
     "recursively. So the first folder would be scanned two times. To solve this conflict, "
     "you'll either have to delete one of the folders or uncheck the second folder's checkbox "
-    "(Entry %d).";
+    "(Entry %d).");
 constexpr const char* kNestedSecond =
-    "One folder (\"%s\") is a subdirectory of \"%s\", which is also in the list and scanned "
+    QX_TRANSLATE_NOOP("Quorvix", "One folder (\"%s\") is a subdirectory of \"%s\", which is also in the list and scanned "
     "recursively. So the second folder would be scanned two times. To solve this conflict, "
     "you'll either have to delete one of the folders or uncheck the first folder's checkbox "
-    "(Entry %d).";
+    "(Entry %d).");
 
 }  // namespace
 
@@ -46,19 +46,19 @@ std::vector<FolderProblem> CheckFolderList(const std::vector<FolderItem>& folder
         const FolderItem& fi = folders[i];
         if (!isDirectory(fi.Path)) {
             problems.push_back({FolderProblemKind::Missing,
-                                "The directory \"" + fi.Path + "\" doesn't exist."});
+                                FormatText(Tr("Quorvix", "The directory \"%s\" doesn't exist."), fi.Path.c_str())});
             break;
         }
         for (std::size_t j = i + 1; j < folders.size(); ++j) {
             const FolderItem& fj = folders[j];
             if (fi.Recursive && IsSubFolder(fj.Path, fi.Path)) {
                 problems.push_back({FolderProblemKind::InnerScannedTwice,
-                                    FormatText(kNestedFirst, fj.Path.c_str(), fi.Path.c_str(), static_cast<int>(i + 1))});
+                                    FormatText(Tr("Quorvix", kNestedFirst), fj.Path.c_str(), fi.Path.c_str(), static_cast<int>(i + 1))});
                 break;
             }
             if (fj.Recursive && IsSubFolder(fi.Path, fj.Path)) {
                 problems.push_back({FolderProblemKind::OuterScannedTwice,
-                                    FormatText(kNestedSecond, fi.Path.c_str(), fj.Path.c_str(), static_cast<int>(j + 1))});
+                                    FormatText(Tr("Quorvix", kNestedSecond), fi.Path.c_str(), fj.Path.c_str(), static_cast<int>(j + 1))});
                 break;
             }
         }
@@ -92,7 +92,7 @@ std::vector<std::string> SearchFolderProblems(const std::vector<FolderItem>& fol
     for (std::size_t j = 1; j < folders.size(); ++j) {
         for (std::size_t i = 0; i < j; ++i) {
             if (ids[i] && ids[j] && *ids[i] == *ids[j])
-                return {FormatText(kFmtFolderAlreadyListed, folders[j].Path.c_str())};
+                return {FormatText(Tr("Quorvix", kFmtFolderAlreadyListed), folders[j].Path.c_str())};
         }
     }
 
@@ -114,8 +114,8 @@ std::optional<std::string> TooFewFilesMessage(std::size_t fileCount)
 {
     if (fileCount >= 2)
         return std::nullopt;
-    std::string text(fileCount == 1 ? kMsgOnlyOneFile : kMsgNoFiles);
-    text += kMsgCannotGoOn;
+    std::string text(Tr("Quorvix", fileCount == 1 ? kMsgOnlyOneFile : kMsgNoFiles));
+    text += Tr("Quorvix", kMsgCannotGoOn);
     return text;
 }
 

@@ -9,27 +9,28 @@
 #include <vector>
 
 #include "search/file_table.h"
+#include "platform/tr_text.h"
 
 namespace qx {
 
 inline constexpr std::string_view kMsgNoCriterion =
-    "你必须选择至少一个做为标准,\r\n例如大小和CRC32.";
+    QX_TRANSLATE_NOOP("Quorvix", "你必须选择至少一个做为标准,\r\n例如大小和CRC32.");
 inline constexpr std::string_view kMsgCrcWithoutSize =
-    "You have selected a CRC32 checksum comparison but no size comparison.\r\n"
+    QX_TRANSLATE_NOOP("Quorvix", "You have selected a CRC32 checksum comparison but no size comparison.\r\n"
     "This is NOT recommended. Two files are only identical in content if both\r\n"
     "their file size and their CRC32 checksum match.\r\n\r\n"
-    "Do you want to include a size comparison?";
+    "Do you want to include a size comparison?");
 inline constexpr std::string_view kMsgEmptyFolderList =
-    "目录列表是空的,请选择一个文件夹.你现在要填加文件夹吗?";
-inline constexpr std::string_view kMsgOnlyOneFile = "只有一个文件.";
-inline constexpr std::string_view kMsgNoFiles = "没有找到文件,也许你应当检查一下文件属性.";
-inline constexpr std::string_view kMsgCannotGoOn = "未能再次搜索.";
-inline constexpr std::string_view kMsgNoDuplicates = "没找到重复文件.";
-inline constexpr std::string_view kMsgReallyAbort = "你真的想中止操作吗?";
-inline constexpr std::string_view kStatusAborting = "aborting after current operation...";
+    QX_TRANSLATE_NOOP("Quorvix", "目录列表是空的,请选择一个文件夹.你现在要填加文件夹吗?");
+inline constexpr std::string_view kMsgOnlyOneFile = QX_TRANSLATE_NOOP("Quorvix", "只有一个文件.");
+inline constexpr std::string_view kMsgNoFiles = QX_TRANSLATE_NOOP("Quorvix", "没有找到文件,也许你应当检查一下文件属性.");
+inline constexpr std::string_view kMsgCannotGoOn = QX_TRANSLATE_NOOP("Quorvix", "未能再次搜索.");
+inline constexpr std::string_view kMsgNoDuplicates = QX_TRANSLATE_NOOP("Quorvix", "没找到重复文件.");
+inline constexpr std::string_view kMsgReallyAbort = QX_TRANSLATE_NOOP("Quorvix", "你真的想中止操作吗?");
+inline constexpr std::string_view kStatusAborting = QX_TRANSLATE_NOOP("Quorvix", "aborting after current operation...");
 // A folder that is already in the folder list (adding it again, or naming
 // it twice on the command line).
-inline constexpr const char* kFmtFolderAlreadyListed = "\"%s\"已在此列表中.";
+inline constexpr const char* kFmtFolderAlreadyListed = QX_TRANSLATE_NOOP("Quorvix", "\"%s\"已在此列表中.");
 
 // Whether `folder` lies inside `parent`: `parent` is a byte-exact prefix of
 // `folder` and the character of `folder` after `parent` (less one trailing

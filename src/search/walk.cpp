@@ -170,10 +170,10 @@ private:
         if (!options_.DetailedStatus)
             return;
         std::string text;
-        text.reserve(kStatusWalkPrefix.size() + kStatusPathLabel.size() + folder.size() + 8);
-        text += kStatusWalkPrefix;
+        text.reserve(Tr("Quorvix", kStatusWalkPrefix).size() + Tr("Quorvix", kStatusPathLabel).size() + folder.size() + 8);
+        text += Tr("Quorvix", kStatusWalkPrefix);
         text += '\t';
-        text += kStatusPathLabel;
+        text += Tr("Quorvix", kStatusPathLabel);
         text += ' ';
         text += host_.FitPath(folder, PathSlot::Walk);
         host_.SetStatus(text);
@@ -390,7 +390,7 @@ private:
 
 void BuildFileList(const WalkOptions& options, FileTable& table, SearchHost& host)
 {
-    host.SetStatus(kStatusWalkStart);
+    host.SetStatus(Tr("Quorvix", kStatusWalkStart));
     host.SetAnimation(Animation::FindFolder);
     table.Clear();
     host.SetPercentText("?%");

@@ -9,6 +9,7 @@
 #include "search/folder_read_ahead.h"
 #include "search/run_checks.h"
 #include "search/search_host.h"
+#include "platform/tr_text.h"
 
 namespace qx {
 
@@ -30,9 +31,9 @@ struct WalkOptions {
     ReadAheadOptions ReadAhead;
 };
 
-inline constexpr std::string_view kStatusWalkStart = "状态:正在创建文件列表";
-inline constexpr std::string_view kStatusWalkPrefix = "状态:正在创建文件列表...";
-inline constexpr std::string_view kStatusPathLabel = "路径:";
+inline constexpr std::string_view kStatusWalkStart = QX_TRANSLATE_NOOP("Quorvix", "状态:正在创建文件列表");
+inline constexpr std::string_view kStatusWalkPrefix = QX_TRANSLATE_NOOP("Quorvix", "状态:正在创建文件列表...");
+inline constexpr std::string_view kStatusPathLabel = QX_TRANSLATE_NOOP("Quorvix", "路径:");
 
 // Fills `table` (cleared first). Throws EMaskException when a mask text does
 // not compile; nothing is collected then.

@@ -40,20 +40,20 @@ AddFolderDecision DecideAddFolder(const std::vector<FolderItem>& listed, const s
     }
     for (const FolderItem& entry : listed) {
         if (SameTextIgnoringCase(entry.Path, newPath)) {
-            d.Notices.push_back({MsgKind::Information, FormatNotice(kFmtFolderAlreadyListed, newPath)});
+            d.Notices.push_back({MsgKind::Information, FormatNotice(Tr("Quorvix", kFmtFolderAlreadyListed), newPath)});
             return d;
         }
     }
     bool checked = true;
     for (const FolderItem& entry : listed) {
         if (entry.Recursive && IsSubFolder(newPath, entry.Path)) {
-            d.Notices.push_back({MsgKind::Error, FormatNotice(kFmtInsideCheckedFolder, newPath, entry.Path)});
+            d.Notices.push_back({MsgKind::Error, FormatNotice(Tr("Quorvix", kFmtInsideCheckedFolder), newPath, entry.Path)});
             return d;
         }
         // Only the first listed folder inside the new one is named; one is
         // enough to explain why the new entry goes in without subfolders.
         if (checked && IsSubFolder(entry.Path, newPath)) {
-            d.Notices.push_back({MsgKind::Information, FormatNotice(kFmtListedFolderInside, entry.Path, newPath)});
+            d.Notices.push_back({MsgKind::Information, FormatNotice(Tr("Quorvix", kFmtListedFolderInside), entry.Path, newPath)});
             checked = false;
         }
     }

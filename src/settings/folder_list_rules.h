@@ -9,15 +9,16 @@
 
 #include "controls/message_service.h"
 #include "search/run_checks.h"
+#include "platform/tr_text.h"
 
 namespace qx {
 
 inline constexpr const char* kMsgInvalidFolderChoice =
-    "您刚才选择的文件夹是无效的（例如计算机名或一个空磁盘驱动器）.\r\n";
+    QX_TRANSLATE_NOOP("Quorvix", "您刚才选择的文件夹是无效的（例如计算机名或一个空磁盘驱动器）.\r\n");
 inline constexpr const char* kFmtInsideCheckedFolder =
-    "你刚才选择的(\"%s\")是子目录文件夹\"%s\",已经在列表中.所以新的文件夹将会被扫瞄两次.";
+    QX_TRANSLATE_NOOP("Quorvix", "你刚才选择的(\"%s\")是子目录文件夹\"%s\",已经在列表中.所以新的文件夹将会被扫瞄两次.");
 inline constexpr const char* kFmtListedFolderInside =
-    "列表中的文件夹 (\"%s\")是您刚才已选择的(\"%s\").文件夹中的子目录,如果你不删除它你将无法再次搜索.";
+    QX_TRANSLATE_NOOP("Quorvix", "列表中的文件夹 (\"%s\")是您刚才已选择的(\"%s\").文件夹中的子目录,如果你不删除它你将无法再次搜索.");
 
 struct FolderNotice {
     MsgKind Kind;

@@ -4,6 +4,8 @@
 
 #include "controls/message_service.h"
 #include "search/mask.h"
+#include "platform/tr_text.h"
+#include "platform/format_text.h"
 
 namespace qx {
 
@@ -33,10 +35,10 @@ bool WantsExtensionSuggestion(std::string_view mask)
 std::string ExtensionSuggestionText(std::string_view mask)
 {
     const std::string m(mask);
-    return "You entered a mask \"" + m + "\". This mask would only match\r\n"
-           "files with exactly this name while \"*" + m + "\" would also\r\n"
-           "match \"foo" + m + "\", \"bar" + m + "\" and so on.\r\n"
-           "Do you want to add \"*" + m + "\" instead of \"" + m + "\"?";
+    return FormatText(Tr("Quorvix", "You entered a mask \"%1$s\". This mask would only match\r\n"
+           "files with exactly this name while \"*%1$s\" would also\r\n"
+           "match \"foo%1$s\", \"bar%1$s\" and so on.\r\n"
+           "Do you want to add \"*%1$s\" instead of \"%1$s\"?"), m.c_str());
 }
 
 int SizeLimitMaximum(int unitIndex)

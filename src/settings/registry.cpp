@@ -155,9 +155,9 @@ const HiveValue& TRegistry::ValueOfType(std::string_view name, RegType a, RegTyp
 {
     const HiveValue* value = FindValue(name);
     if (!value)
-        throw RegistryError(WithName(kFmtRegGetDataFailed, name));
+        throw RegistryError(WithName(Tr("Quorvix", kFmtRegGetDataFailed), name));
     if (value->Type != a && value->Type != b)
-        throw RegistryError(WithName(kFmtRegInvalidType, name));
+        throw RegistryError(WithName(Tr("Quorvix", kFmtRegInvalidType), name));
     return *value;
 }
 

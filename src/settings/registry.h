@@ -19,6 +19,7 @@
 
 #include "settings/hive.h"
 #include "settings/hive_file.h"
+#include "platform/tr_text.h"
 
 namespace qx {
 
@@ -26,8 +27,8 @@ using HKEY = HiveId;
 inline constexpr HKEY HKEY_CURRENT_USER = HiveId::CurrentUser;
 inline constexpr HKEY HKEY_LOCAL_MACHINE = HiveId::LocalMachine;
 
-inline constexpr const char* kFmtRegGetDataFailed = "无法获得 '%s' 数据";
-inline constexpr const char* kFmtRegInvalidType = "无效的数据类型 '%s'";
+inline constexpr const char* kFmtRegGetDataFailed = QX_TRANSLATE_NOOP("Quorvix", "无法获得 '%s' 数据");
+inline constexpr const char* kFmtRegInvalidType = QX_TRANSLATE_NOOP("Quorvix", "无效的数据类型 '%s'");
 
 // A read of a missing value or of a value of the wrong type. what() is the
 // message the user sees (without the closing full stop, see ErrorReportText).

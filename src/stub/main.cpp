@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <clocale>
 
+#include "i18n/languages.h"
 #include "stub/stub_actions.h"
 #include "stub/uninstall_stub.h"
 
@@ -10,6 +11,7 @@ int main(int argc, char** argv)
 {
     std::setlocale(LC_ALL, "");
     QApplication app(argc, argv);
+    qx::UseLanguage(qx::SystemLanguage(), &app);
     const std::uint32_t number = qx::stub::ParseLinkNumber(argc > 1 ? argv[1] : nullptr);
     qx::stub::UninstallStub window(number, qx::stub::OwnFile());
     window.show();

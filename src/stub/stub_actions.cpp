@@ -40,7 +40,7 @@ std::string DeleteRecordFile(const std::string& path)
         err = errno;
     if (err == 0)
         return {};
-    return kLogLineStart + FormatText(kFmtCouldNotRemove, path.c_str(), static_cast<int>(ErrnoToCode(err)));
+    return kLogLineStart + FormatText(Tr("Quorvix", kFmtCouldNotRemove), path.c_str(), static_cast<int>(ErrnoToCode(err)));
 }
 
 std::string RemoveRecordFolder(const std::string& path)
@@ -48,7 +48,7 @@ std::string RemoveRecordFolder(const std::string& path)
     struct stat st;
     if (::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && ::rmdir(path.c_str()) == 0)
         return {};
-    return kLogLineStart + FormatText(kFmtFolderKept, path.c_str());
+    return kLogLineStart + FormatText(Tr("Quorvix", kFmtFolderKept), path.c_str());
 }
 
 int OpenProcessForWaiting(std::uint32_t pid)

@@ -7,22 +7,23 @@
 #include <string>
 
 #include "settings/uninstaller_link.h"
+#include "platform/tr_text.h"
 
 namespace qx::stub {
 
-inline constexpr const char* kDefaultTitle = "Quorvix Uninstaller";
-inline constexpr const char* kBeingRemoved = " and all of its components are being removed... Please be patient.";
-inline constexpr const char* kClosingFiles = "Files are being closed to start uninstalling...";
+inline constexpr const char* kDefaultTitle = QX_TRANSLATE_NOOP("Quorvix", "Quorvix Uninstaller");
+inline constexpr const char* kBeingRemoved = QX_TRANSLATE_NOOP("Quorvix", " and all of its components are being removed... Please be patient.");
+inline constexpr const char* kClosingFiles = QX_TRANSLATE_NOOP("Quorvix", "Files are being closed to start uninstalling...");
 inline constexpr const char* kRefusing =
-    "This uninstaller only works if it is called by the application it has been designed for. If you found it in "
-    "your Temp directory, you may safely delete it; this should have happened automatically anyway.";
-inline constexpr const char* kCompleted = "Uninstallation has been completed.";
-inline constexpr const char* kDeleting = "Deleting ";
-inline constexpr const char* kRemoving = "Removing ";
+    QX_TRANSLATE_NOOP("Quorvix", "This uninstaller only works if it is called by the application it has been designed for. If you found it in "
+    "your Temp directory, you may safely delete it; this should have happened automatically anyway.");
+inline constexpr const char* kCompleted = QX_TRANSLATE_NOOP("Quorvix", "Uninstallation has been completed.");
+inline constexpr const char* kDeleting = QX_TRANSLATE_NOOP("Quorvix", "Deleting ");
+inline constexpr const char* kRemoving = QX_TRANSLATE_NOOP("Quorvix", "Removing ");
 inline constexpr const char* kLogLineStart = "\r\n-> ";
-inline constexpr const char* kFmtCouldNotRemove = "Could not remove \"%s\", I/O-Error %d";
+inline constexpr const char* kFmtCouldNotRemove = QX_TRANSLATE_NOOP("Quorvix", "Could not remove \"%s\", I/O-Error %d");
 inline constexpr const char* kFmtFolderKept =
-    "The directory \"%s\" has not been removed as it still contains user-generated files or is in use.";
+    QX_TRANSLATE_NOOP("Quorvix", "The directory \"%s\" has not been removed as it still contains user-generated files or is in use.");
 
 // The link number from the first argument: decimal digits only, else 0.
 std::uint32_t ParseLinkNumber(const char* argument);

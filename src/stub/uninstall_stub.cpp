@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include "stub/stub_actions.h"
+#include "i18n/languages.h"
 
 namespace qx::stub {
 namespace {
@@ -67,7 +68,7 @@ void UninstallStub::Start(std::uint32_t linkNumber)
     // The title names the program whose link we were given.
     link_ = LinkConnect(linkNumber);
     const std::string caption = link_ ? ProgramCaption() : std::string();
-    setWindowTitle(link_ ? Text("Uninstalling " + caption) : QString::fromLatin1(kDefaultTitle));
+    setWindowTitle(link_ ? Text(Tr("Quorvix", "Uninstalling ") + caption) : QString::fromUtf8(Tr("Quorvix", kDefaultTitle)));
 
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect s = screen->geometry();
@@ -97,11 +98,11 @@ void UninstallStub::Start(std::uint32_t linkNumber)
     Label2->setGeometry(8, ch - 58, cw - 16, 32);
     if (accepted) {
         state_ = State::Waiting;
-        SetMainText(caption + kBeingRemoved);
-        Label2->setText(QString::fromLatin1(kClosingFiles));
+        SetMainText(caption + Tr("Quorvix", kBeingRemoved));
+        Label2->setText(QString::fromUtf8(Tr("Quorvix", kClosingFiles)));
     } else {
         state_ = State::Refused;
-        SetMainText(kRefusing);
+        SetMainText(Tr("Quorvix", kRefusing));
         Label2->setText(QString::fromLatin1(kProductWebAddress));
         CreateCloseButton(false);
     }
@@ -147,7 +148,7 @@ void UninstallStub::SetMainText(const std::string& text)
 void UninstallStub::SetPathLabel(const char* verb, const std::string& path)
 {
     const QFontMetrics metrics(Label2->font());
-    const QString prefix = QString::fromLatin1(verb);
+    const QString prefix = QString::fromUtf8(verb);
     const int room = Label2->width() - metrics.horizontalAdvance(prefix);
     Label2->setText(prefix + metrics.elidedText(Text(path), Qt::ElideMiddle, room));
 }
@@ -217,13 +218,13 @@ void UninstallStub::Step()
         break;
     case LinkDeleteFile:
         if (std::optional<std::string> path = RecordPath(record)) {
-            SetPathLabel(kDeleting, *path);
+            SetPathLabel(Tr("Quorvix", kDeleting), *path);
             log_ += DeleteRecordFile(*path);
         }
         break;
     case LinkRemoveFolder:
         if (std::optional<std::string> path = RecordPath(record)) {
-            SetPathLabel(kRemoving, *path);
+            SetPathLabel(Tr("Quorvix", kRemoving), *path);
             log_ += RemoveRecordFolder(*path);
         }
         break;
@@ -267,7 +268,7 @@ void UninstallStub::WaitEnded()
 void UninstallStub::Finish()
 {
     state_ = State::Completed;
-    SetMainText(kCompleted + log_);
+    SetMainText(Tr("Quorvix", kCompleted) + log_);
     delete Label2;
     Label2 = nullptr;
     RemoveOwnFile(ownFile_);
@@ -290,7 +291,7 @@ void UninstallStub::Finish()
 
 void UninstallStub::CreateCloseButton(bool centred)
 {
-    CloseButton = new QPushButton(QStringLiteral("Close"), this);
+    CloseButton = new QPushButton(TrQ("Quorvix", "Close"), this);
     CloseButton->setObjectName(QStringLiteral("CloseButton"));
     CloseButton->setDefault(true);
     if (centred)
