@@ -29,7 +29,7 @@
 #include "controls/url_label.h"
 #include "search/file_table.h"
 #include "search/result_row.h"
-#include "settings/install_record.h"
+#include "uninstall/install_record.h"
 
 namespace qx {
 

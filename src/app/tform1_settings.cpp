@@ -4,7 +4,7 @@
 
 #include "app/tform1.h"
 #include "controls/message_service.h"
-#include "settings/install_record.h"
+#include "uninstall/install_record.h"
 #include "settings/mask_list_rules.h"
 #include "settings/registry.h"
 #include "settings/settings_keys.h"

@@ -11,11 +11,11 @@
 #include "controls/message_service.h"
 #include "platform/temp_folder.h"
 #include "settings/command_line.h"
-#include "settings/install_record.h"
-#include "settings/link_server.h"
-#include "settings/uninstall_files.h"
-#include "settings/uninstall_host.h"
-#include "settings/uninstall_texts.h"
+#include "uninstall/install_record.h"
+#include "uninstall/link_server.h"
+#include "uninstall/uninstall_files.h"
+#include "uninstall/uninstall_host.h"
+#include "uninstall/uninstall_texts.h"
 
 // The uninstall program's bytes live in a resource of a static library: name
 // it once so the linker keeps it.

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "settings/uninstaller_link.h"
+#include "uninstall/uninstaller_link.h"
 
 namespace qx::stub {
 

@@ -15,7 +15,7 @@
 #include <memory>
 #include <string>
 
-#include "settings/link_socket.h"
+#include "uninstall/link_socket.h"
 
 namespace qx::stub {
 

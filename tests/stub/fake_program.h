@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "settings/link_socket.h"
+#include "uninstall/link_socket.h"
 
 namespace qx::test {
 

@@ -10,7 +10,7 @@
 
 #include "app/tform1.h"
 #include "platform/format_text.h"
-#include "settings/uninstall_host.h"
+#include "uninstall/uninstall_host.h"
 #include "stub/stub_actions.h"
 #include "support/scripted_boxer.h"
 #include "support/temp_tree.h"

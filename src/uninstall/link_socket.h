@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "settings/uninstaller_link.h"
+#include "uninstall/uninstaller_link.h"
 
 namespace qx {
 

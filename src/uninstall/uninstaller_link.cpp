@@ -1,6 +1,6 @@
-#include "settings/uninstaller_link.h"
+#include "uninstall/uninstaller_link.h"
 
-#include "settings/link_socket.h"
+#include "uninstall/link_socket.h"
 
 namespace qx {
 namespace {

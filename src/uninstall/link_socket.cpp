@@ -1,4 +1,4 @@
-#include "settings/link_socket.h"
+#include "uninstall/link_socket.h"
 
 #include <fcntl.h>
 #include <poll.h>

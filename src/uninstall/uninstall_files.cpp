@@ -1,4 +1,4 @@
-#include "settings/uninstall_files.h"
+#include "uninstall/uninstall_files.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,6 +1,6 @@
 // The link's socket: private to the user, answered from the event loop, and
 // closed to every other user from both ends.
-#include "settings/link_socket.h"
+#include "uninstall/link_socket.h"
 
 #include <gtest/gtest.h>
 #include <sys/socket.h>
@@ -12,7 +12,7 @@
 #include <QTest>
 #include <thread>
 
-#include "settings/link_server.h"
+#include "uninstall/link_server.h"
 #include "support/temp_tree.h"
 
 namespace qx {

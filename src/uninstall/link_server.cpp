@@ -1,4 +1,4 @@
-#include "settings/link_server.h"
+#include "uninstall/link_server.h"
 
 #include <algorithm>
 

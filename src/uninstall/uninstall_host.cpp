@@ -1,4 +1,4 @@
-#include "settings/uninstall_host.h"
+#include "uninstall/uninstall_host.h"
 
 #include <unistd.h>
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "settings/link_socket.h"
+#include "uninstall/link_socket.h"
 
 namespace qx {
 
