@@ -1,15 +1,14 @@
 #include "uninstall/link_server.h"
 
-#include <algorithm>
-
 namespace qx {
 namespace {
 
-// A message has arrived in full long before this when the peer behaves.
-constexpr int kFrameTimeoutMs = 2000;
 // Texts are answered with at most this many characters, as a window
 // caption read into a 100-byte buffer.
 constexpr std::size_t kMaxCaptionBytes = 99;
+// What one turn of the event loop answers at most, so that a peer sending
+// without pause cannot hold the window.
+constexpr int kMessagesPerTurn = 64;
 
 std::string TruncatedText(const std::string& text)
 {
@@ -24,80 +23,74 @@ std::string TruncatedText(const std::string& text)
 
 }  // namespace
 
-std::unique_ptr<LinkServer> LinkServer::Open(Handlers handlers)
+LinkServer::LinkServer(std::unique_ptr<LinkChannel> channel, Handlers handlers)
+    : channel_(std::move(channel)), handlers_(std::move(handlers))
 {
-    std::unique_ptr<LinkListener> listener = LinkListener::Open();
-    if (!listener)
-        return nullptr;
-    return std::unique_ptr<LinkServer>(new LinkServer(std::move(listener), std::move(handlers)));
-}
-
-LinkServer::LinkServer(std::unique_ptr<LinkListener> listener, Handlers handlers)
-    : listener_(std::move(listener)), handlers_(std::move(handlers))
-{
-    listenNotifier_ = std::make_unique<QSocketNotifier>(listener_->Fd(), QSocketNotifier::Read);
-    connect(listenNotifier_.get(), &QSocketNotifier::activated, this, [this] { AcceptPending(); });
+    notifier_ = std::make_unique<QSocketNotifier>(channel_->Fd(), QSocketNotifier::Read);
+    connect(notifier_.get(), &QSocketNotifier::activated, this, [this] { OnReadable(); });
 }
 
 LinkServer::~LinkServer() = default;
 
-void LinkServer::AcceptPending()
+void LinkServer::OnReadable()
 {
-    // The listener is non-blocking: take every waiting connection. Strangers
-    // are closed inside Accept, so keep going past them.
-    for (int i = 0; i < 16; ++i) {
-        std::unique_ptr<LinkChannel> channel = listener_->Accept();
-        if (!channel)
+    for (int i = 0; i < kMessagesPerTurn && channel_; ++i) {
+        bool ended = false;
+        std::optional<LinkMessage> message = channel_->ReadAvailable(ended);
+        if (message)
+            Handle(*message);
+        if (ended) {
+            End();
             return;
-        LinkChannel* raw = channel.get();
-        auto notifier = std::make_unique<QSocketNotifier>(raw->Fd(), QSocketNotifier::Read);
-        connect(notifier.get(), &QSocketNotifier::activated, this, [this, raw] { ReadFrom(raw); });
-        connections_.push_back({std::move(channel), std::move(notifier)});
-    }
-}
-
-void LinkServer::ReadFrom(LinkChannel* channel)
-{
-    std::optional<LinkMessage> message = channel->Read(kFrameTimeoutMs);
-    // Messages that came in while a sent one waited for its reply are
-    // answered right after.
-    while (message) {
-        if (!Handle(*channel, *message))
-            break;
-        message = channel->TakeQueued();
+        }
         if (!message)
             return;
     }
-    Drop(channel);
 }
 
-bool LinkServer::Handle(LinkChannel& channel, const LinkMessage& message)
+void LinkServer::Handle(const LinkMessage& message)
 {
     if (message.Mode == LinkMode::Reply)
-        return true;  // a late reply nobody waits for any more
+        return;  // the stub's answers to the records: nothing waits for them
     if (message.Mode == LinkMode::Sent) {
+        bool written = true;
         switch (message.Msg) {
         case UninstHandshakeMsg:
-            return channel.Reply(message, kUninstHandshakeValue);
+            if (!handshakeDone_) {
+                handshakeDone_ = true;
+                if (handlers_.Handshake)
+                    handlers_.Handshake();
+            }
+            written = channel_->Reply(message, kUninstHandshakeValue);
+            break;
         case kWmGetText: {
             const std::string caption = handlers_.Caption ? TruncatedText(handlers_.Caption()) : std::string();
-            return channel.Reply(message, static_cast<std::uint32_t>(caption.size()), caption);
+            written = channel_->Reply(message, static_cast<std::uint32_t>(caption.size()), caption);
+            break;
         }
         default:
-            return channel.Reply(message, 0);
+            written = channel_->Reply(message, 0);
+            break;
         }
+        if (!written)
+            End();
+        return;
     }
-    if (message.Msg == UninstRequestMsg && handlers_.Request)
-        handlers_.Request(channel, message.WParam);
-    return true;
+    if (message.Msg == UninstRequestMsg && handshakeDone_ && !requestDone_) {
+        requestDone_ = true;
+        if (handlers_.Request)
+            handlers_.Request(*channel_);
+    }
 }
 
-void LinkServer::Drop(LinkChannel* channel)
+void LinkServer::End()
 {
-    auto it = std::find_if(connections_.begin(), connections_.end(),
-                           [channel](const Connection& c) { return c.Channel.get() == channel; });
-    if (it != connections_.end())
-        connections_.erase(it);
+    if (!channel_)
+        return;
+    notifier_.reset();
+    channel_.reset();
+    if (handlers_.Ended)
+        handlers_.Ended();
 }
 
 }  // namespace qx

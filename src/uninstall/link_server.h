@@ -1,5 +1,6 @@
-// The main window's end of the uninstaller link: listens on the link socket
-// and answers the uninstall program's messages from the event loop.
+// The main window's end of the uninstaller link: the one connection to the
+// uninstall program it started, read without ever waiting (whole messages
+// are put together from what has arrived) and answered from the event loop.
 #pragma once
 
 #include <QObject>
@@ -8,7 +9,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "uninstall/link_socket.h"
 
@@ -17,38 +17,35 @@ namespace qx {
 class LinkServer : public QObject {
     Q_OBJECT
 public:
-    // The window's caption (WM_GETTEXT) and its answer to the request
-    // (UninstRequestMsg, with the stub's window number).
     struct Handlers {
+        // The window's caption (WM_GETTEXT).
         std::function<std::string()> Caption;
-        std::function<void(LinkChannel& stub, std::uint32_t stubWindow)> Request;
+        // The stub has started and asks whether it talks to its program
+        // (UninstHandshakeMsg); runs before the answer goes out.
+        std::function<void()> Handshake;
+        // The request (UninstRequestMsg), taken only after the handshake.
+        std::function<void(LinkChannel& stub)> Request;
+        // The connection ended or broke.
+        std::function<void()> Ended;
     };
 
-    // Null when the socket cannot be created.
-    static std::unique_ptr<LinkServer> Open(Handlers handlers);
+    // Serves `channel`, the program's end of the pair the stub was started with.
+    LinkServer(std::unique_ptr<LinkChannel> channel, Handlers handlers);
     ~LinkServer() override;
 
-    // The link's number: what the uninstall program gets as its argument.
-    std::uint32_t Number() const { return listener_->Number(); }
-    const std::string& SocketPath() const { return listener_->Path(); }
+    bool HandshakeDone() const { return handshakeDone_; }
+    bool RequestDone() const { return requestDone_; }
 
 private:
-    struct Connection {
-        std::unique_ptr<LinkChannel> Channel;
-        std::unique_ptr<QSocketNotifier> Notifier;
-    };
+    void OnReadable();
+    void Handle(const LinkMessage& message);
+    void End();
 
-    LinkServer(std::unique_ptr<LinkListener> listener, Handlers handlers);
-    void AcceptPending();
-    void ReadFrom(LinkChannel* channel);
-    // False when the connection is to be dropped.
-    bool Handle(LinkChannel& channel, const LinkMessage& message);
-    void Drop(LinkChannel* channel);
-
-    std::unique_ptr<LinkListener> listener_;
-    std::unique_ptr<QSocketNotifier> listenNotifier_;
+    std::unique_ptr<LinkChannel> channel_;
+    std::unique_ptr<QSocketNotifier> notifier_;
     Handlers handlers_;
-    std::vector<Connection> connections_;
+    bool handshakeDone_ = false;
+    bool requestDone_ = false;
 };
 
 }  // namespace qx

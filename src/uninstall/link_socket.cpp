@@ -3,34 +3,14 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
-#include <sys/stat.h>
-#include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
-#include <random>
-
-#include "platform/temp_folder.h"
 
 namespace qx {
 namespace {
-
-bool MakeAddress(const std::string& path, sockaddr_un& addr)
-{
-    std::memset(&addr, 0, sizeof addr);
-    addr.sun_family = AF_UNIX;
-    if (path.size() >= sizeof addr.sun_path)
-        return false;
-    std::memcpy(addr.sun_path, path.c_str(), path.size() + 1);
-    return true;
-}
-
-int NewSocket()
-{
-    return ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-}
 
 // Waits until `fd` is readable; false on timeout or error.
 bool WaitReadable(int fd, int timeoutMs)
@@ -47,23 +27,14 @@ bool WaitReadable(int fd, int timeoutMs)
 
 }  // namespace
 
-std::string LinkFolder()
+bool MakeLinkPair(int& ours, int& theirs)
 {
-    // A runtime folder that is named but missing counts as none; both
-    // programs decide this the same way, so they meet in the same place.
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    struct stat st;
-    if (!runtime || !*runtime || ::stat(runtime, &st) != 0 || !S_ISDIR(st.st_mode))
-        return TempFolder();
-    std::string folder = runtime;
-    if (folder.back() != '/')
-        folder += '/';
-    return folder;
-}
-
-std::string LinkSocketPath(std::uint32_t number)
-{
-    return LinkFolder() + "quorvix-link-" + std::to_string(number);
+    int fds[2];
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds) != 0)
+        return false;
+    ours = fds[0];
+    theirs = fds[1];
+    return true;
 }
 
 bool PeerIsSameUser(int fd)
@@ -74,8 +45,6 @@ bool PeerIsSameUser(int fd)
         return false;
     return cred.uid == ::geteuid();
 }
-
-// ---- LinkChannel ----
 
 LinkChannel::~LinkChannel()
 {
@@ -88,7 +57,7 @@ bool LinkChannel::Write(const LinkMessage& message)
     const std::string bytes = EncodeLinkMessage(message);
     std::size_t done = 0;
     while (done < bytes.size()) {
-        const ssize_t n = ::send(fd_, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
+        const ssize_t n = ::send(fd_, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL | MSG_DONTWAIT);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -105,8 +74,8 @@ bool LinkChannel::ReadExactly(char* buffer, std::size_t size, int timeoutMs)
     while (done < size) {
         if (!WaitReadable(fd_, timeoutMs))
             return false;
-        const ssize_t n = ::recv(fd_, buffer + done, size - done, 0);
-        if (n < 0 && errno == EINTR)
+        const ssize_t n = ::recv(fd_, buffer + done, size - done, MSG_DONTWAIT);
+        if (n < 0 && (errno == EINTR || errno == EAGAIN))
             continue;
         if (n <= 0)
             return false;
@@ -127,6 +96,50 @@ std::optional<LinkMessage> LinkChannel::Read(int timeoutMs)
     if (h->DataLength > 0 && !ReadExactly(h->Message.Data.data(), h->DataLength, timeoutMs))
         return std::nullopt;
     return std::move(h->Message);
+}
+
+std::optional<LinkMessage> LinkChannel::TakeWholeMessage(bool& malformed)
+{
+    if (incoming_.size() < kLinkHeaderSize)
+        return std::nullopt;
+    std::optional<LinkHeader> h = DecodeLinkHeader(std::string_view(incoming_).substr(0, kLinkHeaderSize));
+    if (!h) {
+        malformed = true;
+        return std::nullopt;
+    }
+    if (incoming_.size() < kLinkHeaderSize + h->DataLength)
+        return std::nullopt;
+    h->Message.Data = incoming_.substr(kLinkHeaderSize, h->DataLength);
+    incoming_.erase(0, kLinkHeaderSize + h->DataLength);
+    return std::move(h->Message);
+}
+
+std::optional<LinkMessage> LinkChannel::ReadAvailable(bool& ended)
+{
+    bool malformed = false;
+    if (std::optional<LinkMessage> m = TakeWholeMessage(malformed))
+        return m;
+    // Never more than one frame's worth waits here: a peer cannot make the
+    // buffer grow beyond the largest message the link allows.
+    while (!malformed && incoming_.size() < kLinkHeaderSize + kLinkMaxData) {
+        char buffer[4096];
+        const std::size_t room = std::min(sizeof buffer, kLinkHeaderSize + kLinkMaxData - incoming_.size());
+        const ssize_t n = ::recv(fd_, buffer, room, MSG_DONTWAIT);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+            break;
+        if (n <= 0) {
+            ended = true;
+            break;
+        }
+        incoming_.append(buffer, static_cast<std::size_t>(n));
+        if (std::optional<LinkMessage> m = TakeWholeMessage(malformed))
+            return m;
+    }
+    if (malformed)
+        ended = true;
+    return std::nullopt;
 }
 
 std::optional<LinkMessage> LinkChannel::Send(LinkMessage message, int timeoutMs)
@@ -167,89 +180,6 @@ std::optional<LinkMessage> LinkChannel::TakeQueued()
     LinkMessage m = std::move(queued_.front());
     queued_.pop_front();
     return m;
-}
-
-// ---- LinkListener ----
-
-std::unique_ptr<LinkListener> LinkListener::Open()
-{
-    std::random_device seed;
-    std::mt19937 random(seed());
-    std::uniform_int_distribution<std::uint32_t> numbers(1, 0x7FFFFFFF);
-    for (int attempt = 0; attempt < 16; ++attempt) {
-        const std::uint32_t number = numbers(random);
-        const std::string path = LinkSocketPath(number);
-        sockaddr_un addr;
-        if (!MakeAddress(path, addr))
-            return nullptr;
-        const int fd = NewSocket();
-        if (fd < 0)
-            return nullptr;
-        // An existing name (another instance's socket, or anything someone
-        // put there) is never replaced: try another number.
-        if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
-            const int err = errno;
-            ::close(fd);
-            if (err == EADDRINUSE)
-                continue;
-            return nullptr;
-        }
-        // Connections are only possible after listen(), so nobody gets in
-        // while the mode is still the umask's.
-        if (::chmod(path.c_str(), 0600) != 0 || ::listen(fd, 4) != 0) {
-            ::close(fd);
-            ::unlink(path.c_str());
-            return nullptr;
-        }
-        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
-        return std::unique_ptr<LinkListener>(new LinkListener(fd, number, path));
-    }
-    return nullptr;
-}
-
-LinkListener::~LinkListener()
-{
-    ::close(fd_);
-    ::unlink(path_.c_str());
-}
-
-std::unique_ptr<LinkChannel> LinkListener::Accept()
-{
-    const int fd = ::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC);
-    if (fd < 0)
-        return nullptr;
-    if (!PeerIsSameUser(fd)) {
-        ::close(fd);
-        return nullptr;
-    }
-    return std::make_unique<LinkChannel>(fd);
-}
-
-std::unique_ptr<LinkChannel> LinkConnect(std::uint32_t number)
-{
-    if (number == 0)
-        return nullptr;
-    sockaddr_un addr;
-    if (!MakeAddress(LinkSocketPath(number), addr))
-        return nullptr;
-    const int fd = NewSocket();
-    if (fd < 0)
-        return nullptr;
-    for (;;) {
-        if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0)
-            break;
-        if (errno == EINTR)
-            continue;
-        ::close(fd);
-        return nullptr;
-    }
-    // Whoever listens under that name must be this user's program, or the
-    // stub would take its orders from a stranger.
-    if (!PeerIsSameUser(fd)) {
-        ::close(fd);
-        return nullptr;
-    }
-    return std::make_unique<LinkChannel>(fd);
 }
 
 }  // namespace qx

@@ -17,5 +17,21 @@ inline constexpr const char* kFmtUninstallerNotRun =
     "To uninstall Quorvix completely, you have to delete\r\n"
     "\"%s\" manually.\r\n"
     "Open its directory now?";
+// When the uninstall program could not be started, or ended before it
+// answered: nothing has been deleted yet, the settings included.
+inline constexpr const char* kFmtUninstallerNotStarted =
+    "The uninstaller could not be extracted and run properly, so nothing\r\n"
+    "has been removed: Quorvix's settings and files are as they were.\r\n"
+    "To uninstall Quorvix by hand, delete the files listed in\r\n"
+    "\"%s\".\r\n"
+    "Open its directory now?";
+// A program with no install manifest beside it: a build tree, or a copy a
+// package manager installed.
+inline constexpr const char* kFmtNotInstalledByInstallStep =
+    "Quorvix was not installed by its own install step: there is no install\r\n"
+    "manifest beside \"%s\".\r\n"
+    "Nothing has been removed. If a package manager installed Quorvix,\r\n"
+    "remove it with the package manager; a copy in a build folder goes\r\n"
+    "with that folder when you delete it.";
 
 }  // namespace qx

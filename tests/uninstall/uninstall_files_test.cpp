@@ -42,31 +42,6 @@ TEST(WriteStubFile, NewPrivateExecutableOnly)
     EXPECT_EQ(test::Content(target), "keep");
 }
 
-TEST(PlanUninstall, ProgramFilesOfTheFolderAndTheInstalledDesktopFiles)
-{
-    test::TempTree tree;
-    const std::string folder = tree.Dir("usr/lib/quorvix");
-    const std::string program = tree.File("usr/lib/quorvix/quorvix", "p");
-
-    UninstallPlan plan = PlanUninstall(program, 42);
-    EXPECT_EQ(plan.ProcessId, 42u);
-    EXPECT_EQ(plan.Files, std::vector<std::string>{program});
-    EXPECT_EQ(plan.Folder, folder);
-
-    const std::string find = tree.File("usr/lib/quorvix/quorvix-find", "f");
-    const std::string help = tree.File("usr/lib/quorvix/qx-help.rtf", "h");
-    const std::string entry = tree.File("usr/share/applications/Pln.Quorvix.desktop", "d");
-    const std::string icon = tree.File("usr/share/icons/hicolor/scalable/apps/Pln.Quorvix.svg", "i");
-    tree.File("usr/lib/quorvix/notes.txt", "the user's");
-    plan = PlanUninstall(program, 42);
-    EXPECT_EQ(plan.Files, (std::vector<std::string>{program, find, help, entry, icon}));
-
-    // A program outside an installed layout (a build folder, say) never
-    // names desktop files it did not install.
-    const std::string loose = tree.File("build/quorvix", "p");
-    tree.File("share/applications/Pln.Quorvix.desktop", "d");
-    EXPECT_EQ(PlanUninstall(loose, 1).Files, std::vector<std::string>{loose});
-}
 
 }  // namespace
 }  // namespace qx
