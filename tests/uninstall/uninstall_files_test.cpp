@@ -45,3 +45,44 @@ TEST(WriteStubFile, NewPrivateExecutableOnly)
 
 }  // namespace
 }  // namespace qx
+
+#include <QByteArray>
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include "uninstall/stub_start.h"
+
+namespace qx {
+namespace {
+
+// A mount point of this system that is mounted noexec, or empty.
+std::string NoExecMount()
+{
+    std::ifstream mounts("/proc/self/mountinfo");
+    for (std::string line; std::getline(mounts, line);) {
+        std::istringstream fields(line);
+        std::string id, parent, device, root, point, options;
+        fields >> id >> parent >> device >> root >> point >> options;
+        if (("," + options + ",").find(",noexec,") != std::string::npos && point.find('\\') == std::string::npos)
+            return point + (point.back() == '/' ? "" : "/");
+    }
+    return {};
+}
+
+TEST(StubFolders, FoldersWhereProgramsMayNotRunAreNeverUsed)
+{
+    EXPECT_TRUE(MountedNoExec("/nonexistent/folder/"));
+    const std::string noexec = NoExecMount();
+    if (noexec.empty())
+        GTEST_SKIP() << "no file system here is mounted noexec";
+    EXPECT_TRUE(MountedNoExec(noexec));
+    const QByteArray saved = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QByteArray::fromStdString(noexec));
+    const std::vector<std::string> folders = StubFolders();
+    qputenv("TMPDIR", saved);
+    EXPECT_EQ(std::find(folders.begin(), folders.end(), noexec), folders.end());
+}
+
+}  // namespace
+}  // namespace qx
