@@ -2,8 +2,8 @@
 # "before") it notes which of the folders Quorvix installs into are missing
 # (QX_INSTALL_FOLDERS, relative to the prefix, parents included). At the end
 # ("after") it writes the install manifest into the program folder: every
-# file this install put in place with its size and SHA-256, and the folders
-# it created, so that the uninstall removes exactly these. A staged install
+# file this install put in place with its size and SHA-256, every symbolic
+# link it made, and the folders it created, so that the uninstall removes exactly these. A staged install
 # (DESTDIR set, as for a distribution package) writes no manifest: the
 # package manager removes what it installed.
 get_filename_component(qx_prefix "${CMAKE_INSTALL_PREFIX}" ABSOLUTE)
@@ -47,7 +47,7 @@ foreach(path ${CMAKE_INSTALL_MANIFEST_FILES})
   get_filename_component(path "${path}" ABSOLUTE)
   string(LENGTH "${qx_prefix}/" qx_length)
   string(SUBSTRING "${path}" 0 ${qx_length} head)
-  if(NOT head STREQUAL "${qx_prefix}/" OR IS_SYMLINK "${path}" OR NOT EXISTS "${path}")
+  if(NOT head STREQUAL "${qx_prefix}/" OR (NOT IS_SYMLINK "${path}" AND NOT EXISTS "${path}"))
     continue()
   endif()
   string(SUBSTRING "${path}" ${qx_length} -1 rel)
@@ -56,6 +56,12 @@ foreach(path ${CMAKE_INSTALL_MANIFEST_FILES})
     continue()
   endif()
   list(APPEND qx_seen "${rel}")
+  # A link the install made goes as a link; what it points to is never
+  # looked at.
+  if(IS_SYMLINK "${path}")
+    string(APPEND qx_text "link ${rel}\n")
+    continue()
+  endif()
   file(SIZE "${path}" size)
   file(SHA256 "${path}" hash)
   string(APPEND qx_text "file ${size} ${hash} ${rel}\n")

@@ -134,7 +134,9 @@ std::string InstalledTree::DeleteFile(const std::string& path)
     const auto& files = installed_.Manifest.Files;
     const auto entry =
         std::find_if(files.begin(), files.end(), [&](const ManifestFile& f) { return f.Path == relative; });
-    if (!isManifest && entry == files.end())
+    const auto& links = installed_.Manifest.Links;
+    const bool isLink = std::find(links.begin(), links.end(), relative) != links.end();
+    if (!isManifest && !isLink && entry == files.end())
         return Logged(kFmtNotInstalled, path);
 
     std::string leaf;
@@ -150,6 +152,8 @@ std::string InstalledTree::DeleteFile(const std::string& path)
         // is never looked at.
         if (::unlinkat(folder, leaf.c_str(), 0) != 0)
             log = CouldNotRemove(path, errno);
+    } else if (isLink) {
+        log = Logged(kFmtChangedKept, path);  // a file where the install put a link
     } else if (!S_ISREG(st.st_mode)) {
         log = CouldNotRemove(path, EPERM);  // folders, devices: not the file that was installed
     } else {

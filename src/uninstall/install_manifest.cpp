@@ -118,6 +118,10 @@ std::optional<InstallManifest> ParseInstallManifest(std::string_view text)
             if (!size || !IsSha256(hash) || !IsPlainRelativePath(line))
                 return std::nullopt;
             manifest.Files.push_back({std::string(line), *size, std::string(hash)});
+        } else if (word == "link") {
+            if (!IsPlainRelativePath(line))
+                return std::nullopt;
+            manifest.Links.emplace_back(line);
         } else if (word == "folder") {
             if (!IsPlainRelativePath(line))
                 return std::nullopt;

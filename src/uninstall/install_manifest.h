@@ -26,10 +26,11 @@ struct ManifestFile {
 struct InstallManifest {
     std::string Self;  // the manifest's own path relative to the prefix
     std::vector<ManifestFile> Files;
+    std::vector<std::string> Links;    // symbolic links the install made, relative to the prefix
     std::vector<std::string> Folders;  // created by the install, relative to the prefix
 };
 
-// Lines: "manifest PATH", "file SIZE SHA256 PATH", "folder PATH"; "#"
+// Lines: "manifest PATH", "file SIZE SHA256 PATH", "link PATH", "folder PATH"; "#"
 // comments and empty lines. Null when a line cannot be understood or a
 // path is not a plain relative path (no "..", ".", empty parts or leading
 // "/"), or the manifest line is missing.

@@ -30,6 +30,8 @@ UninstallPlan PlanUninstall(const InstalledCopy& installed, std::uint32_t proces
     plan.ProcessId = processId;
     for (const ManifestFile& file : installed.Manifest.Files)
         plan.Files.push_back(installed.Prefix + file.Path);
+    for (const std::string& link : installed.Manifest.Links)
+        plan.Files.push_back(installed.Prefix + link);
     plan.Files.push_back(installed.ManifestPath());
     std::vector<std::string> folders = installed.Manifest.Folders;
     // A folder can only go once the folders inside it have gone.

@@ -23,8 +23,8 @@ struct UninstallPlan {
     std::vector<std::string> Folders;
 };
 
-// The installed files of the manifest in its order, then the manifest
-// itself; then the folders the install created, deepest first (each with
+// The installed files of the manifest in its order, its links, then the
+// manifest itself; then the folders the install created, deepest first (each with
 // its trailing "/"). Full paths.
 UninstallPlan PlanUninstall(const InstalledCopy& installed, std::uint32_t processId);
 

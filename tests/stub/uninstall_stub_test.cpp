@@ -203,6 +203,24 @@ TEST(UninstallStub, FoldersAboveAnInstalledFileAreNeverFollowed)
     EXPECT_FALSE(Present(installed.Program));
 }
 
+TEST(UninstallStub, LinksTheInstallMadeGoAsLinks)
+{
+    test::TempTree tree;
+    Installed installed(tree);
+    ASSERT_TRUE(installed.Copy);
+    InstalledCopy copy = *installed.Copy;
+    copy.Manifest.Links = {"bin/quorvix", "bin/quorvix-find"};
+    tree.Dir("prefix/bin");
+    ASSERT_EQ(::symlink("../lib/quorvix/quorvix", (installed.Prefix + "bin/quorvix").c_str()), 0);
+    const std::string replaced = tree.File("prefix/bin/quorvix-find", "a script of the user's");
+    InstalledTree removal(copy);
+    EXPECT_EQ(removal.DeleteFile(installed.Prefix + "bin/quorvix"), "");
+    EXPECT_FALSE(Present(installed.Prefix + "bin/quorvix"));
+    EXPECT_TRUE(Present(installed.Program));  // what it pointed to is untouched
+    EXPECT_EQ(removal.DeleteFile(replaced), Logged(kFmtChangedKept, replaced));
+    EXPECT_EQ(test::Content(replaced), "a script of the user's");
+}
+
 TEST(UninstallStub, CleanRunShowsTheSentenceAndOneLineBreak)
 {
     test::TempTree tree;

@@ -19,11 +19,12 @@ TEST(InstallManifest, ReadsItsThreeKindsOfLineAndRefusesTheRest)
 {
     const std::optional<InstallManifest> m = ParseInstallManifest(
         "# comment\n\nmanifest lib/quorvix/install-manifest.txt\nfile 12 " + kHash +
-        " lib/quorvix/my program\nfolder lib/quorvix\n");
+        " lib/quorvix/my program\nlink bin/quorvix\nfolder lib/quorvix\n");
     ASSERT_TRUE(m);
     EXPECT_EQ(m->Self, "lib/quorvix/install-manifest.txt");
     ASSERT_EQ(m->Files.size(), 1u);
     EXPECT_EQ(m->Files[0], (ManifestFile{"lib/quorvix/my program", 12, kHash}));
+    EXPECT_EQ(m->Links, std::vector<std::string>{"bin/quorvix"});
     EXPECT_EQ(m->Folders, std::vector<std::string>{"lib/quorvix"});
 
     const std::string self = "manifest lib/quorvix/install-manifest.txt\n";
@@ -38,6 +39,7 @@ TEST(InstallManifest, ReadsItsThreeKindsOfLineAndRefusesTheRest)
              self + "file 1 " + kHash.substr(1) + " lib/x\n",         // hash
              self + "file 1 " + std::string(64, 'A') + " lib/x\n",
              self + "folder lib/\n",
+             self + "link ../bin/quorvix\n",
              self + "folder \n",
              self + "delete lib/x\n",                                  // unknown word
          })
