@@ -378,16 +378,13 @@ std::size_t HashOf(const std::vector<int>& tabs)
     return h;
 }
 
-// Keeps each distinct value once in `list` and finds it again by a hash of
-// it, so that the index costs a few bytes per value and holds no copies.
+// Keeps each distinct value it is given once in `list` and finds it again
+// by a hash of it, so that the index costs a few bytes per value and holds
+// no copies. Entries the list held before are not looked at.
 template <typename Value>
 class Interner {
 public:
-    explicit Interner(std::vector<Value>& list) : list_(list)
-    {
-        for (std::uint32_t i = 0; i < list_.size(); ++i)
-            slots_.emplace(HashOf(list_[i]), i);
-    }
+    explicit Interner(std::vector<Value>& list) : list_(list) {}
     std::uint32_t operator()(const Value& value)
     {
         const std::size_t h = HashOf(value);

@@ -1,6 +1,5 @@
 // The RTF reader's memory: the peak of what it holds while it reads, at
-// most 8 times the input (plus the fixed tables and the group stack at its
-// deepest, which a tiny document cannot pay for), for the fuzz corpus, the help document, a 6 MB
+// most 8 times the input, for the fuzz corpus, the help document, a 6 MB
 // document with tab stops in every paragraph, a 1 MB plain text, and texts
 // built to cost the most per byte. Allocations of this test program are
 // counted by its own operator new.
@@ -52,10 +51,6 @@ void operator delete[](void* p, std::size_t) noexcept { Uncounted(p); }
 
 namespace qx {
 namespace {
-
-// What the reader holds whatever the input: its tables and, at worst, the
-// state of 256 nested groups.
-constexpr std::size_t kFixedBytes = 64 * 1024;
 
 // Bytes held at the peak of reading `bytes`, the document that comes out
 // included.
@@ -115,7 +110,7 @@ TEST(RtfMemory, AtMostEightTimesTheInput)
     cases.push_back({"changing tab stops", "{\\rtf1 " + Repeat("\\tx1\\par\\pard", 1u << 20) + "}"});
     for (const Case& c : cases) {
         const std::size_t peak = PeakOfReading(c.Bytes);
-        EXPECT_LE(peak, 8 * c.Bytes.size() + kFixedBytes) << c.Name << ": " << peak << " bytes for " << c.Bytes.size();
+        EXPECT_LE(peak, 8 * c.Bytes.size()) << c.Name << ": " << peak << " bytes for " << c.Bytes.size();
         std::printf("%-26s %9zu bytes in, peak %5.2f times that\n", c.Name.c_str(), c.Bytes.size(),
                     double(peak) / double(c.Bytes.size()));
     }
