@@ -2,7 +2,9 @@
 // most 8 times the input, for the fuzz corpus, the help document, a 6 MB
 // document with tab stops in every paragraph, a 1 MB plain text, and texts
 // built to cost the most per byte. Allocations of this test program are
-// counted by its own operator new.
+// counted by its own operator new; under AddressSanitizer, whose allocator
+// keeps its own books, the fuzz target measures instead and this test is
+// skipped.
 #include <gtest/gtest.h>
 #include <malloc.h>
 
@@ -16,11 +18,18 @@
 
 #include "controls/rtf_reader.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#define QX_COUNTING_NEW 0
+#else
+#define QX_COUNTING_NEW 1
+#endif
+
 namespace {
 
 std::atomic<std::size_t> g_live{0};
 std::atomic<std::size_t> g_peak{0};
 
+#if QX_COUNTING_NEW
 void* Counted(void* p)
 {
     if (!p)
@@ -39,15 +48,18 @@ void Uncounted(void* p) noexcept
         std::free(p);
     }
 }
+#endif
 
 }  // namespace
 
+#if QX_COUNTING_NEW
 void* operator new(std::size_t n) { return Counted(std::malloc(n ? n : 1)); }
 void* operator new[](std::size_t n) { return Counted(std::malloc(n ? n : 1)); }
 void operator delete(void* p) noexcept { Uncounted(p); }
 void operator delete[](void* p) noexcept { Uncounted(p); }
 void operator delete(void* p, std::size_t) noexcept { Uncounted(p); }
 void operator delete[](void* p, std::size_t) noexcept { Uncounted(p); }
+#endif
 
 namespace qx {
 namespace {
@@ -84,6 +96,8 @@ std::string Repeat(const std::string& piece, std::size_t size)
 
 TEST(RtfMemory, AtMostEightTimesTheInput)
 {
+    if (!QX_COUNTING_NEW)
+        GTEST_SKIP() << "allocations are counted only without AddressSanitizer";
     struct Case {
         std::string Name;
         std::string Bytes;
