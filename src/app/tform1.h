@@ -29,13 +29,14 @@
 #include "controls/url_label.h"
 #include "search/file_table.h"
 #include "search/result_row.h"
-#include "settings/install_record.h"
+#include "uninstall/install_record.h"
 
 namespace qx {
 
 class FileOps;
 class LinkChannel;
 class LinkServer;
+struct InstalledCopy;
 class WindowSearchHost;
 
 // Watches a search from the inside: tests use it to act (press Cancel, raise
@@ -294,8 +295,13 @@ private:
 
     // What the installation record says about this program.
     InstallRecordInfo InstallInfo() const;
+    // Writes the uninstall program to a folder it can run from and starts
+    // it with the link; false when it could be started nowhere.
+    bool StartUninstaller(const InstalledCopy& installed);
     // The main window's answer to the uninstall program's request.
-    void UninstRequest(LinkChannel& stub);
+    void UninstRequest(LinkChannel& stub, const InstalledCopy& installed);
+    // The link to the uninstall program ended, or it did not answer in time.
+    void UninstallerEnded();
 
     // Result list glue.
     void ClearResultRows();
@@ -317,6 +323,7 @@ private:
     SearchObserver* observer_ = nullptr;
     WindowSearchHost* activeHost_ = nullptr;  // the running search's host, if any
     LinkServer* uninstallerLink_ = nullptr;   // a child object of the window
+    std::string stubFile_;                    // the uninstall program this run wrote out
 };
 
 }  // namespace qx

@@ -1,7 +1,11 @@
 // The help page: the help view, loading the help document (an external
 // "qx-help.rtf" beside the program, else the built-in one), the error page
 // when that fails, and opening the links clicked in it.
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include <QApplication>
 #include <QFile>
@@ -63,21 +67,34 @@ QString ErrorClassName(const std::exception& e)
     return QString::fromLatin1(status == 0 && name ? name.get() : typeid(e).name());
 }
 
-// Reads a regular file; anything else (a folder, a pipe, a device) is not
-// read, so that a pipe left under the help file's name cannot block.
+// Reads a regular file of at most kMaxHelpBytes; anything else (a folder,
+// a pipe, a device, a larger file) is not read. Opened without blocking and
+// checked once open, so that a pipe put under the help file's name cannot
+// block.
 bool ReadRegularFile(const std::string& path, std::string& bytes)
 {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
     struct stat st {};
-    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
-        return false;
-    QFile file(QFile::decodeName(QByteArray::fromStdString(path)));
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray data = file.read(kMaxHelpBytes);
-    if (file.error() != QFileDevice::NoError)
-        return false;
-    bytes = data.toStdString();
-    return true;
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= kMaxHelpBytes;
+    std::string data;
+    while (ok) {
+        char buffer[64 * 1024];
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            ok = n == 0;
+            break;
+        }
+        data.append(buffer, std::size_t(n));
+        ok = data.size() <= std::size_t(kMaxHelpBytes);  // it grew meanwhile
+    }
+    ::close(fd);
+    if (ok)
+        bytes = std::move(data);
+    return ok;
 }
 
 // A folder of that name is no help file.

@@ -4,7 +4,7 @@
 
 #include "app/tform1.h"
 #include "controls/message_service.h"
-#include "settings/install_record.h"
+#include "uninstall/install_record.h"
 #include "settings/mask_list_rules.h"
 #include "settings/registry.h"
 #include "settings/settings_keys.h"
@@ -55,6 +55,20 @@ void WriteList(TRegistry& reg, const THintCheckListBox* list, const char* entrie
         entries.push_back(ListBytes(list->item(i)->text()));
     reg.WriteString(entriesName, JoinListText(entries));
     reg.WriteString(marksName, CheckMarkText(list->CheckMarks()));
+}
+
+// A settings file that was too large or no file at all is said once, right
+// after loading, so the user knows why the defaults are back.
+void ShowHiveNotices()
+{
+    for (const HiveNotice& notice : TakeHiveNotices()) {
+        const std::string path = QFile::encodeName(notice.Path).toStdString();
+        if (notice.KeptAs.isEmpty())
+            QXMessageOutFmt(MsgKind::Warning, kFmtSettingsNotAFile, path.c_str());
+        else
+            QXMessageOutFmt(MsgKind::Warning, kFmtSettingsTooLarge, path.c_str(),
+                            QFile::encodeName(notice.KeptAs).toStdString().c_str());
+    }
 }
 
 }  // namespace
@@ -110,9 +124,11 @@ bool TForm1::LoadSettings()
     } catch (const RegistryError& error) {
         // The registry object is gone (with what it changed) before the box
         // shows; the controls keep what was loaded so far.
+        ShowHiveNotices();
         PlainMessageBox(QString::fromUtf8(kApplicationTitle), ErrorReportText(error.what()), MB_OK | MB_ICONERROR);
         return false;
     }
+    ShowHiveNotices();
 
     if (pending & AddMasks) {
         const int first = CLBoxExMa->count();

@@ -5,17 +5,21 @@
 #include <QDate>
 #include <QFile>
 #include <QGuiApplication>
+#include <QPointer>
+#include <QTimer>
+#include <unistd.h>
 
 #include "app/tform1.h"
 #include "controls/desktop_services.h"
 #include "controls/message_service.h"
-#include "platform/temp_folder.h"
 #include "settings/command_line.h"
-#include "settings/install_record.h"
-#include "settings/link_server.h"
-#include "settings/uninstall_files.h"
-#include "settings/uninstall_host.h"
-#include "settings/uninstall_texts.h"
+#include "uninstall/install_manifest.h"
+#include "uninstall/install_record.h"
+#include "uninstall/link_server.h"
+#include "uninstall/stub_start.h"
+#include "uninstall/uninstall_files.h"
+#include "uninstall/uninstall_host.h"
+#include "uninstall/uninstall_texts.h"
 
 // The uninstall program's bytes live in a resource of a static library: name
 // it once so the linker keeps it.
@@ -26,6 +30,9 @@ static void InitStubResource()
 
 namespace qx {
 namespace {
+
+// How long the uninstall program may take to start and answer.
+constexpr int kHandshakeTimeoutMs = 30000;
 
 std::string ReadStubBytes()
 {
@@ -67,29 +74,96 @@ void TForm1::RunUninstaller()
         QGuiApplication::setApplicationDisplayName(QStringLiteral("Quorvix"));
         return;
     }
-    DeleteRegistrySettings();
-
+    // Only what the install step put in place is removed; a program without
+    // its manifest removes nothing, its settings included.
     UninstallHost& host = CurrentUninstallHost();
-    const std::string stubFile = StubFileName(TempFolder());
-    // Only a file this run wrote is started: in a shared temporary folder
-    // someone else may have put a file of that name there in the meantime.
+    const std::string program = host.ProgramFile();
+    const std::optional<InstalledCopy> installed = FindInstallManifest(program);
+    if (!installed) {
+        QXMessageOutFmt(MsgKind::Warning, kFmtNotInstalledByInstallStep, program.c_str());
+        QGuiApplication::setApplicationDisplayName(QStringLiteral("Quorvix"));
+        return;
+    }
+    if (uninstallerLink_)
+        return;  // one uninstall program at a time
+    // The settings go only once the uninstall program has started and
+    // answered (the handshake): until then nothing is deleted.
+    if (StartUninstaller(*installed))
+        return;
+    const std::string manifest = installed->ManifestPath();
+    if (QXMessageOutFmt(MsgKind::Question, kFmtUninstallerNotStarted, manifest.c_str()) == IDYES)
+        Shell().OpenFolder(FolderOf(program));
+}
+
+bool TForm1::StartUninstaller(const InstalledCopy& installed)
+{
     const std::string bytes = ReadStubBytes();
-    const bool written = !bytes.empty() && WriteStubFile(stubFile, bytes);
-    // The stub finds this window through the link, so it listens before the
-    // stub starts.
-    if (!uninstallerLink_) {
+    if (bytes.empty())
+        return false;
+    UninstallHost& host = CurrentUninstallHost();
+    // A folder where programs may not run (mounted noexec) is never tried;
+    // a start that fails anyway moves on to the next folder.
+    for (const std::string& folder : StubFolders()) {
+        // Only a file this run wrote is started: in a shared temporary
+        // folder someone else may have put a file of that name there.
+        const std::string stubFile = StubFileName(folder);
+        if (!WriteStubFile(stubFile, bytes))
+            continue;
+        int ours = -1;
+        int theirs = -1;
+        if (!MakeLinkPair(ours, theirs)) {
+            ::unlink(stubFile.c_str());
+            return false;
+        }
+        const bool started = host.StartStub(stubFile, theirs);
+        ::close(theirs);
+        if (!started) {
+            ::close(ours);
+            ::unlink(stubFile.c_str());
+            continue;
+        }
+        stubFile_ = stubFile;
         LinkServer::Handlers handlers;
         handlers.Caption = [this] { return windowTitle().toStdString(); };
-        handlers.Request = [this](LinkChannel& stub, std::uint32_t) { UninstRequest(stub); };
-        uninstallerLink_ = LinkServer::Open(std::move(handlers)).release();
-        if (uninstallerLink_)
-            uninstallerLink_->setParent(this);
+        handlers.Handshake = [this] { DeleteRegistrySettings(); };
+        handlers.Request = [this, installed](LinkChannel& stub) { UninstRequest(stub, installed); };
+        handlers.Ended = [this] { UninstallerEnded(); };
+        uninstallerLink_ = new LinkServer(std::make_unique<LinkChannel>(ours), std::move(handlers));
+        uninstallerLink_->setParent(this);
+        // An uninstall program that never answers is one that did not run.
+        QPointer<LinkServer> link = uninstallerLink_;
+        QTimer::singleShot(kHandshakeTimeoutMs, this, [this, link] {
+            if (link && link == uninstallerLink_ && !link->HandshakeDone())
+                UninstallerEnded();
+        });
+        return true;
     }
-    if (written && uninstallerLink_ && host.StartStub(stubFile, std::to_string(uninstallerLink_->Number())))
-        return;
+    return false;
+}
 
-    const std::string program = host.ProgramFile();
-    if (QXMessageOutFmt(MsgKind::Question, kFmtUninstallerNotRun, program.c_str()) == IDYES)
+void TForm1::UninstallerEnded()
+{
+    LinkServer* link = uninstallerLink_;
+    if (!link)
+        return;
+    uninstallerLink_ = nullptr;
+    link->deleteLater();
+    if (link->RequestDone())
+        return;  // it has all it needs; the window is closing
+    // It ended early: its file is left behind, so it goes here.
+    if (!stubFile_.empty())
+        ::unlink(stubFile_.c_str());
+    stubFile_.clear();
+    const std::string program = CurrentUninstallHost().ProgramFile();
+    if (link->HandshakeDone()) {
+        // The settings went with the handshake.
+        if (QXMessageOutFmt(MsgKind::Question, kFmtUninstallerNotRun, program.c_str()) == IDYES)
+            Shell().OpenFolder(FolderOf(program));
+        return;
+    }
+    const std::optional<InstalledCopy> installed = FindInstallManifest(program);
+    const std::string manifest = installed ? installed->ManifestPath() : FolderOf(program) + kManifestName;
+    if (QXMessageOutFmt(MsgKind::Question, kFmtUninstallerNotStarted, manifest.c_str()) == IDYES)
         Shell().OpenFolder(FolderOf(program));
 }
 
@@ -116,16 +190,27 @@ void TForm1::ButtonDelRegClick()
     DeleteRegistrySettings();
 }
 
-void TForm1::UninstRequest(LinkChannel& stub)
+void TForm1::UninstRequest(LinkChannel& stub, const InstalledCopy& installed)
 {
     UninstallHost& host = CurrentUninstallHost();
-    const UninstallPlan plan = PlanUninstall(host.ProgramFile(), host.ProcessId());
-    const std::uint32_t self = uninstallerLink_->Number();
-    SendWaitForProcess(stub, self, plan.ProcessId);
+    const UninstallPlan plan = PlanUninstall(installed, host.ProcessId());
+    const std::uint32_t self = host.ProcessId();
+    bool sent = SendWaitForProcess(stub, self, plan.ProcessId);
     for (const std::string& file : plan.Files)
-        SendDeleteFile(stub, self, file);
-    SendRemoveFolder(stub, self, plan.Folder);
-    SendStartUninstall(stub);
+        sent = sent && SendDeleteFile(stub, self, file);
+    for (const std::string& folder : plan.Folders)
+        sent = sent && SendRemoveFolder(stub, self, folder);
+    sent = sent && SendStartUninstall(stub);
+    if (!sent) {
+        // The uninstall program did not take its orders: the settings are
+        // gone, the files are not.
+        if (LinkServer* link = std::exchange(uninstallerLink_, nullptr))
+            link->deleteLater();
+        const std::string program = host.ProgramFile();
+        if (QXMessageOutFmt(MsgKind::Question, kFmtUninstallerNotRun, program.c_str()) == IDYES)
+            Shell().OpenFolder(FolderOf(program));
+        return;
+    }
     // Closed from the event loop, after the link has finished with this
     // message. The settings are already deleted, so closing writes nothing.
     QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);

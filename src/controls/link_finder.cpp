@@ -45,13 +45,17 @@ std::size_t PrefixAt(std::u16string_view text, std::size_t i)
 // one (as in https://example.org/a_(b)).
 std::size_t TrimEnd(std::u16string_view link)
 {
+    // The brackets are counted once and then as they are dropped, so a link
+    // ending in many of them costs no more than a short one.
+    const auto opened = std::count(link.begin(), link.end(), u'(');
+    auto closed = std::count(link.begin(), link.end(), u')');
     std::size_t n = link.size();
     while (n > 0) {
         const char16_t c = link[n - 1];
         if (c == u')') {
-            const auto part = link.substr(0, n);
-            if (std::count(part.begin(), part.end(), u'(') >= std::count(part.begin(), part.end(), u')'))
+            if (opened >= closed)
                 break;
+            --closed;
         } else if (std::u16string_view(u".,;:!?'}]").find(c) == std::u16string_view::npos) {
             break;
         }

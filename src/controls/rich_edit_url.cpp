@@ -2,6 +2,7 @@
 
 #include <QMouseEvent>
 #include <algorithm>
+#include <unordered_map>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -31,7 +32,7 @@ QColor ToQt(const RtfColour& c)
     return QColor(c.Red, c.Green, c.Blue);
 }
 
-QTextBlockFormat BlockFormat(const RtfParaFormat& p)
+QTextBlockFormat BlockFormat(const RtfParaFormat& p, const RtfDocument& doc)
 {
     QTextBlockFormat f;
     f.setAlignment(ToQt(p.Align));
@@ -42,7 +43,7 @@ QTextBlockFormat BlockFormat(const RtfParaFormat& p)
     f.setBottomMargin(p.SpaceAfter / kTwipsPerPixel);
     // RTF measures tab stops from the left edge, Qt from where the first
     // line starts; a hanging indent has a stop of its own at the indent.
-    std::vector<int> stops = p.TabStops;
+    std::vector<int> stops = doc.TabStopsOf(p);
     if (p.FirstIndent < 0)
         stops.push_back(p.LeftIndent);
     std::sort(stops.begin(), stops.end());
@@ -85,11 +86,19 @@ QTextCharFormat CharFormat(const RtfCharFormat& r, const RtfDocument& doc)
 
 // A line break inside a paragraph: QTextCursor::insertText would start a
 // new paragraph for "\n".
-QString RunText(const std::string& utf8)
+QString RunText(std::string_view utf8)
 {
-    QString t = QString::fromStdString(utf8);
+    QString t = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
     t.replace(QLatin1Char('\n'), QChar(QChar::LineSeparator));
     return t;
+}
+
+QTextCharFormat LinkLook(const QPalette& palette)
+{
+    QTextCharFormat look;
+    look.setFontUnderline(true);
+    look.setForeground(palette.color(QPalette::Link));
+    return look;
 }
 
 }  // namespace
@@ -112,20 +121,77 @@ void TRichEditURL::ShowDocument(const RtfDocument& doc)
     clear();
     QTextDocument* d = document();
     d->setDefaultFont(font());
+    const QTextCharFormat look = LinkLook(palette());
+    // Each format of the document is turned into the view's once.
+    std::unordered_map<const RtfCharFormat*, QTextCharFormat> charFormats;
+    std::unordered_map<const RtfParaFormat*, QTextBlockFormat> blockFormats;
+    const auto charFormat = [&](const RtfCharFormat* f) -> const QTextCharFormat& {
+        auto it = charFormats.find(f);
+        if (it == charFormats.end()) {
+            QTextCharFormat made = CharFormat(*f, doc);
+            // Links of the document itself get the look of links.
+            if (made.isAnchor() && !f->Underline)
+                made.merge(look);
+            it = charFormats.emplace(f, made).first;
+        }
+        return it->second;
+    };
     QTextCursor cursor(d);
     cursor.beginEditBlock();
     bool first = true;
-    for (const RtfParagraph& p : doc.Paragraphs) {
+    for (const RtfDocument::Paragraph& p : doc.Paragraphs()) {
+        auto block = blockFormats.find(p.Format);
+        if (block == blockFormats.end())
+            block = blockFormats.emplace(p.Format, BlockFormat(*p.Format, doc)).first;
         if (first)
-            cursor.setBlockFormat(BlockFormat(p.Format));
+            cursor.setBlockFormat(block->second);
         else
-            cursor.insertBlock(BlockFormat(p.Format), QTextCharFormat());
+            cursor.insertBlock(block->second, QTextCharFormat());
         first = false;
-        for (const RtfRun& r : p.Runs)
-            cursor.insertText(RunText(r.Text), CharFormat(r.Format, doc));
+        // The links of the paragraph are found in its whole text and marked
+        // as the text goes in: one pass, no cursor moves over laid-out text.
+        QString text;
+        std::vector<std::pair<qsizetype, const RtfCharFormat*>> runs;
+        for (const RtfDocument::Run& r : p.Runs) {
+            runs.push_back({text.size(), r.Format});
+            text += RunText(r.Text);
+        }
+        const std::vector<TextRange> links =
+            FindLinks(std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()), std::size_t(text.size())));
+        std::size_t link = 0;
+        for (std::size_t r = 0; r < runs.size(); ++r) {
+            qsizetype at = runs[r].first;
+            const qsizetype end = r + 1 < runs.size() ? runs[r + 1].first : text.size();
+            const QTextCharFormat& own = charFormat(runs[r].second);
+            while (at < end) {
+                while (link < links.size() && qsizetype(links[link].Start + links[link].Length) <= at)
+                    ++link;
+                qsizetype cut = end;
+                bool inLink = false;
+                if (link < links.size()) {
+                    const auto start = qsizetype(links[link].Start);
+                    if (start > at)
+                        cut = std::min(end, start);
+                    else {
+                        inLink = true;
+                        cut = std::min(end, start + qsizetype(links[link].Length));
+                    }
+                }
+                // A link the document made itself (a hyperlink field) keeps its target.
+                if (inLink && !own.isAnchor()) {
+                    QTextCharFormat marked = own;
+                    marked.merge(look);
+                    marked.setAnchor(true);
+                    marked.setAnchorHref(text.mid(qsizetype(links[link].Start), qsizetype(links[link].Length)));
+                    cursor.insertText(text.mid(at, cut - at), marked);
+                } else {
+                    cursor.insertText(text.mid(at, cut - at), own);
+                }
+                at = cut;
+            }
+        }
     }
     cursor.endEditBlock();
-    MarkLinks();
     ApplyMargins();
     moveCursor(QTextCursor::Start);
 }
@@ -133,9 +199,7 @@ void TRichEditURL::ShowDocument(const RtfDocument& doc)
 void TRichEditURL::MarkLinks()
 {
     QTextDocument* d = document();
-    QTextCharFormat look;
-    look.setFontUnderline(true);
-    look.setForeground(palette().color(QPalette::Link));
+    const QTextCharFormat look = LinkLook(palette());
     for (QTextBlock block = d->begin(); block.isValid(); block = block.next()) {
         const QString text = block.text();
         for (const TextRange& r : FindLinks(text.toStdU16String())) {

@@ -20,8 +20,10 @@ public:
     void LoadContent(std::string_view bytes);
     void ShowDocument(const RtfDocument& doc);
 
+    // Shows a document with its web and mail links marked as it goes in.
     // Marks every link in the text that is not marked yet (the text of an
-    // error page, say, after it was written with a cursor).
+    // error page, say, after it was written with a cursor); meant for short
+    // texts, as each link it marks moves a cursor over the laid-out text.
     void MarkLinks();
 
     // Inner margins left and right, in pixels; kept across new content.

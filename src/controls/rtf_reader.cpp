@@ -5,8 +5,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <functional>
+#include <limits>
 #include <map>
 #include <optional>
+#include <unordered_map>
 
 #include "platform/hex_digit.h"
 
@@ -28,6 +31,14 @@ constexpr int kMaxTwips = 31680;
 constexpr int kMaxHalfPoints = 3276;
 constexpr int kMaxUnicodeSkip = 64;
 constexpr std::size_t kMaxTabStops = 64;
+// Colour table entries beyond this are never referred to by a real document.
+constexpr std::size_t kMaxColours = 4096;
+constexpr std::size_t kMaxOpenFields = 256;
+constexpr std::size_t kMaxOpenCodePages = 4;
+// Text bytes are decoded in pieces of about this size, so that the bytes
+// waiting for their code page never grow with the document.
+constexpr std::size_t kPendingPiece = 4096;
+constexpr std::size_t kMaxPending = 64 * 1024;
 
 constexpr char kReplacement[] = "\xEF\xBF\xBD";
 
@@ -169,6 +180,14 @@ private:
         auto it = open_.find(codePage);
         if (it != open_.end())
             return it->second;
+        // Each converter costs the C library some kilobytes: a document
+        // naming one code page after another keeps only a few open.
+        if (open_.size() >= kMaxOpenCodePages) {
+            for (auto& [cp, cd] : open_)
+                if (cd != Invalid())
+                    iconv_close(cd);
+            open_.clear();
+        }
         std::string name;
         switch (codePage) {
         case 10000: name = "MACINTOSH"; break;
@@ -248,7 +267,8 @@ struct GroupState {
     Dest Where = Dest::Text;
     RtfCharFormat Format;  // Font is filled in from FontNumber when text is added
     long FontNumber = -1;
-    RtfParaFormat Para;
+    RtfParaFormat Para;    // TabStops is filled in from Tabs when a paragraph ends
+    std::vector<int> Tabs;
     int UnicodeSkip = 1;  // \uc: characters that stand in for each \u
     int Field = -1;       // the enclosing \field's index in the field table
 };
@@ -322,9 +342,71 @@ std::string HyperlinkTarget(std::string_view inst)
     return {};
 }
 
+std::size_t Mix(std::size_t h, std::size_t v)
+{
+    return h ^ (v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2));
+}
+
+std::size_t HashOf(const RtfCharFormat& f)
+{
+    std::size_t h = 0;
+    for (const std::size_t v :
+         {std::size_t(f.Bold), std::size_t(f.Italic), std::size_t(f.Underline), std::size_t(f.Strike),
+          std::size_t(f.HasColour), std::size_t(f.HasBackground), std::size_t(f.Vertical),
+          std::size_t(f.Colour.Red << 16 | f.Colour.Green << 8 | f.Colour.Blue),
+          std::size_t(f.Background.Red << 16 | f.Background.Green << 8 | f.Background.Blue),
+          std::size_t(f.HalfPoints), std::size_t(f.Font), std::size_t(f.Link)})
+        h = Mix(h, v);
+    return h;
+}
+
+std::size_t HashOf(const RtfParaFormat& p)
+{
+    std::size_t h = 0;
+    for (const std::size_t v : {std::size_t(p.Align), std::size_t(p.LeftIndent), std::size_t(p.RightIndent),
+                                std::size_t(p.FirstIndent), std::size_t(p.SpaceBefore), std::size_t(p.SpaceAfter),
+                                std::size_t(p.TabStops)})
+        h = Mix(h, v);
+    return h;
+}
+
+std::size_t HashOf(const std::vector<int>& tabs)
+{
+    std::size_t h = tabs.size();
+    for (const int t : tabs)
+        h = Mix(h, std::size_t(t));
+    return h;
+}
+
+// Keeps each distinct value it is given once in `list` and finds it again
+// by a hash of it, so that the index costs a few bytes per value and holds
+// no copies. Entries the list held before are not looked at.
+template <typename Value>
+class Interner {
+public:
+    explicit Interner(std::vector<Value>& list) : list_(list) {}
+    std::uint32_t operator()(const Value& value)
+    {
+        const std::size_t h = HashOf(value);
+        for (auto [it, end] = slots_.equal_range(h); it != end; ++it)
+            if (list_[it->second] == value)
+                return it->second;
+        const auto index = static_cast<std::uint32_t>(list_.size());
+        list_.push_back(value);
+        slots_.emplace(h, index);
+        return index;
+    }
+
+private:
+    std::vector<Value>& list_;
+    std::unordered_multimap<std::size_t, std::uint32_t> slots_;
+};
+
 class Reader {
 public:
-    explicit Reader(std::string_view in) : in_(in) {}
+    // The text is rarely longer than the input; room for that much at once
+    // spares the copies of a growing string.
+    explicit Reader(std::string_view in) : in_(in) { doc_.Text.reserve(in.size()); }
 
     RtfDocument Run()
     {
@@ -354,7 +436,7 @@ public:
             }
         }
         Flush();
-        if (!para_.Runs.empty())
+        if (paragraphOpen_)
             EndParagraph();
         return std::move(doc_);
     }
@@ -390,6 +472,9 @@ private:
         }
         st_ = stack_.back();
         stack_.pop_back();
+        // The instructions of fields whose groups have closed are not needed
+        // any more.
+        fields_.resize(std::min(fields_.size(), static_cast<std::size_t>(st_.Field + 1)));
         if (stack_.empty())
             done_ = true;  // the document's own group closed; anything after it is not part of it
     }
@@ -539,6 +624,10 @@ private:
         }
         if (word == "field") {
             Flush();
+            if (fields_.size() >= kMaxOpenFields) {
+                st_.Field = -1;  // fields nested this deep are read as plain groups
+                return true;
+            }
             st_.Field = static_cast<int>(fields_.size());
             fields_.emplace_back();
             return true;
@@ -634,7 +723,7 @@ private:
         } else if (word == "strike") {
             f.Strike = on;
         } else if (word == "fs") {
-            f.HalfPoints = hasParam ? ClampInt(n, 0, kMaxHalfPoints) : 0;
+            f.HalfPoints = static_cast<std::int16_t>(hasParam ? ClampInt(n, 0, kMaxHalfPoints) : 0);
         } else if (word == "f") {
             st_.FontNumber = n;
         } else if (word == "cf") {
@@ -649,6 +738,7 @@ private:
             f.Vertical = RtfVertical::Normal;
         } else if (word == "pard") {
             p = RtfParaFormat();
+            st_.Tabs.clear();
         } else if (word == "ql") {
             p.Align = RtfAlign::Left;
         } else if (word == "qc") {
@@ -668,8 +758,8 @@ private:
         } else if (word == "sa") {
             p.SpaceAfter = ClampInt(n, 0, kMaxTwips);
         } else if (word == "tx") {
-            if (p.TabStops.size() < kMaxTabStops)
-                p.TabStops.push_back(ClampInt(n, 0, kMaxTwips));
+            if (st_.Tabs.size() < kMaxTabStops)
+                st_.Tabs.push_back(ClampInt(n, 0, kMaxTwips));
         } else {
             for (const SpecialChar& s : kSpecialChars) {
                 if (word == s.Word) {
@@ -718,6 +808,10 @@ private:
             Text(t);
             return;
         }
+        // Control characters other than tab and line break show nothing (a
+        // paragraph end among them would split the text).
+        if (unit < 0x20 && unit != '\t' && unit != '\n')
+            return;
         AppendCodePoint(t, unit);
         Text(t);
     }
@@ -741,7 +835,8 @@ private:
             return;
         case Dest::ColourTable:
             if (c == ';') {
-                colours_.push_back(colour_.Set ? std::optional<RtfColour>(colour_.Colour) : std::nullopt);
+                if (colours_.size() < kMaxColours)
+                    colours_.push_back(colour_.Set ? std::optional<RtfColour>(colour_.Colour) : std::nullopt);
                 colour_ = {};
             }
             return;
@@ -754,8 +849,14 @@ private:
         case Dest::Text:
             if (c == '\t')
                 Special('\t');
-            else if (c >= 0x20)
+            else if (c >= 0x20) {
                 pending_ += static_cast<char>(c);
+                // A byte below 0x40 is a character of its own in every code
+                // page (no trail byte of a double-byte one): a safe place to
+                // decode what has come so far.
+                if ((pending_.size() >= kPendingPiece && c < 0x40) || pending_.size() >= kMaxPending)
+                    Flush();
+            }
             return;
         }
     }
@@ -786,21 +887,43 @@ private:
             highSurrogate_.reset();
             Text(kReplacement);
         }
+        // Offsets are 32-bit: a document beyond 4 GiB of text ends there.
+        if (doc_.Text.size() + utf8.size() + 1 >= std::numeric_limits<std::uint32_t>::max()) {
+            done_ = true;
+            return;
+        }
         RtfCharFormat f = st_.Format;
         const auto font = fonts_.find(CurrentFontNumber());
         f.Font = font == fonts_.end() ? -1 : font->second.DocIndex;
-        if (!para_.Runs.empty() && para_.Runs.back().Format == f)
-            para_.Runs.back().Text += utf8;
-        else
-            para_.Runs.push_back({std::string(utf8), f});
+        auto& spans = doc_.CharSpans;
+        if (spans.empty() || doc_.CharFormats[spans.back().Format] != f) {
+            const std::uint32_t format = charFormats_(f);
+            const auto at = static_cast<std::uint32_t>(doc_.Text.size());
+            if (!spans.empty() && spans.back().Start == at)
+                spans.back().Format = format;  // the previous format holds no text
+            else
+                spans.push_back({at, format});
+        }
+        doc_.Text += utf8;
+        paragraphOpen_ = true;
     }
 
     void EndParagraph()
     {
         Flush();
-        para_.Format = st_.Para;
-        doc_.Paragraphs.push_back(std::move(para_));
-        para_ = RtfParagraph();
+        RtfParaFormat p = st_.Para;
+        p.TabStops = st_.Tabs.empty() ? 0 : tabLists_(st_.Tabs);
+        auto& spans = doc_.ParaSpans;
+        if (spans.empty() || doc_.ParaFormats[spans.back().Format] != p) {
+            const std::uint32_t format = paraFormats_(p);
+            if (!spans.empty() && spans.back().Start == paragraphs_)
+                spans.back().Format = format;
+            else
+                spans.push_back({paragraphs_, format});
+        }
+        doc_.Text += kRtfParagraphEnd;
+        ++paragraphs_;
+        paragraphOpen_ = false;
     }
 
     // ---- Fonts ----
@@ -843,7 +966,11 @@ private:
     int skip_ = 0;              // characters still to skip after a \u
 
     RtfDocument doc_;
-    RtfParagraph para_;
+    Interner<RtfCharFormat> charFormats_{doc_.CharFormats};
+    Interner<RtfParaFormat> paraFormats_{doc_.ParaFormats};
+    Interner<std::vector<int>> tabLists_{doc_.TabStopLists};
+    std::uint32_t paragraphs_ = 0;
+    bool paragraphOpen_ = false;  // text since the last paragraph end
     std::string pending_;  // text bytes not yet decoded
     std::optional<std::uint32_t> highSurrogate_;
     CodePageDecoder decoder_;
@@ -860,12 +987,54 @@ private:
 
 }  // namespace
 
-std::string RtfParagraph::Text() const
+std::string RtfDocument::Paragraph::Text() const
 {
     std::string t;
-    for (const RtfRun& r : Runs)
+    for (const Run& r : Runs)
         t += r.Text;
     return t;
+}
+
+const std::vector<int>& RtfDocument::TabStopsOf(const RtfParaFormat& format) const
+{
+    static const std::vector<int> kNone;
+    return format.TabStops < TabStopLists.size() ? TabStopLists[format.TabStops] : kNone;
+}
+
+std::vector<RtfDocument::Paragraph> RtfDocument::Paragraphs() const
+{
+    static const RtfCharFormat kPlainChars;
+    static const RtfParaFormat kPlainParagraph;
+    const std::string_view text(Text);
+    std::vector<Paragraph> out;
+    std::size_t charSpan = 0;
+    std::size_t paraSpan = 0;
+    std::uint32_t number = 0;
+    for (std::size_t start = 0; start < text.size(); ++number) {
+        std::size_t end = text.find(kRtfParagraphEnd, start);
+        if (end == std::string_view::npos)
+            end = text.size();
+        while (paraSpan + 1 < ParaSpans.size() && ParaSpans[paraSpan + 1].Start <= number)
+            ++paraSpan;
+        const bool hasPara = paraSpan < ParaSpans.size() && ParaSpans[paraSpan].Start <= number &&
+                             ParaSpans[paraSpan].Format < ParaFormats.size();
+        Paragraph p{hasPara ? &ParaFormats[ParaSpans[paraSpan].Format] : &kPlainParagraph, {}};
+        for (std::size_t at = start; at < end;) {
+            while (charSpan + 1 < CharSpans.size() && CharSpans[charSpan + 1].Start <= at)
+                ++charSpan;
+            const bool hasChars = charSpan < CharSpans.size() && CharSpans[charSpan].Start <= at &&
+                                  CharSpans[charSpan].Format < CharFormats.size();
+            std::size_t next = end;
+            if (charSpan + 1 < CharSpans.size() && CharSpans[charSpan + 1].Start < end)
+                next = std::max<std::size_t>(CharSpans[charSpan + 1].Start, at + 1);
+            p.Runs.push_back({text.substr(at, next - at), hasChars ? &CharFormats[CharSpans[charSpan].Format]
+                                                                   : &kPlainChars});
+            at = next;
+        }
+        out.push_back(std::move(p));
+        start = end + 1;
+    }
+    return out;
 }
 
 bool LooksLikeRtf(std::string_view bytes)
@@ -882,24 +1051,40 @@ RtfDocument ReadPlainText(std::string_view bytes)
 {
     if (bytes.substr(0, 3) == "\xEF\xBB\xBF")
         bytes.remove_prefix(3);
-    const std::string text = IsValidUtf8(bytes) ? std::string(bytes) : DecodeCp1252(bytes);
-    RtfDocument doc;
-    std::string line;
-    const auto endLine = [&] {
-        RtfParagraph p;
-        if (!line.empty())
-            p.Runs.push_back({std::move(line), {}});
-        doc.Paragraphs.push_back(std::move(p));
-        line.clear();
-    };
-    for (const char c : text) {
-        if (c == '\n')
-            endLine();
-        else if (c == '\t' || static_cast<unsigned char>(c) >= 0x20)
-            line += c;
+    const bool utf8 = IsValidUtf8(bytes);
+    const auto kept = [](char c) { return c == '\t' || static_cast<unsigned char>(c) >= 0x20; };
+    // The text's exact size first, so that it is allocated once.
+    std::size_t size = 1;
+    for (const char c : bytes) {
+        const auto u = static_cast<unsigned char>(c);
+        if (c == '\n' || (kept(c) && (utf8 || u < 0x80)))
+            ++size;
+        else if (kept(c))
+            size += u < 0xA0 ? 3 : 2;  // Windows-1252 above 0x7F, in UTF-8
     }
-    if (!line.empty())
-        endLine();
+    RtfDocument doc;
+    doc.Text.reserve(size);
+    bool open = false;  // a line that has not ended yet
+    for (const char c : bytes) {
+        if (c == '\n') {
+            doc.Text += kRtfParagraphEnd;
+            open = false;
+        } else if (kept(c)) {
+            if (utf8)
+                doc.Text += c;
+            else
+                doc.Text += DecodeCp1252(std::string_view(&c, 1));
+            open = true;
+        }
+    }
+    if (open)
+        doc.Text += kRtfParagraphEnd;
+    if (!doc.Text.empty()) {
+        doc.CharFormats.emplace_back();
+        doc.CharSpans.push_back({0, 0});
+        doc.ParaFormats.emplace_back();
+        doc.ParaSpans.push_back({0, 0});
+    }
     return doc;
 }
 

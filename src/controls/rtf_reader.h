@@ -1,9 +1,11 @@
 // Quorvix's own reader for the RTF that help documents are written in, and
 // for plain text shown the same way. It turns the bytes into a small
-// document model (paragraphs of formatted runs, UTF-8) that the help view
-// draws. Damaged input never stops it: deep nesting, huge numbers and
-// truncated files give a shorter or plainer document, never a crash, a hang
-// or memory that grows beyond a small multiple of the input.
+// document model (UTF-8 text with its formatting kept apart and shared) that
+// the help view draws. Damaged input never stops it: deep nesting, huge
+// numbers and truncated files give a shorter or plainer document, never a
+// crash or a hang. Memory stays within a small multiple of the input: the
+// text once, and a few bytes for each change of formatting; a paragraph
+// costs one byte of text, and a format used again is not stored again.
 #pragma once
 
 #include <cstdint>
@@ -20,29 +22,23 @@ struct RtfColour {
     bool operator==(const RtfColour&) const = default;
 };
 
-enum class RtfAlign { Left, Centre, Right, Justify };
-enum class RtfVertical { Normal, Super, Sub };
+enum class RtfAlign : std::uint8_t { Left, Centre, Right, Justify };
+enum class RtfVertical : std::uint8_t { Normal, Super, Sub };
 
 struct RtfCharFormat {
     bool Bold = false;
     bool Italic = false;
     bool Underline = false;
     bool Strike = false;
-    int HalfPoints = 0;  // 0: the view's own size
-    int Font = -1;       // index into RtfDocument::Fonts; -1: the view's own font
     bool HasColour = false;
-    RtfColour Colour;
     bool HasBackground = false;
-    RtfColour Background;
     RtfVertical Vertical = RtfVertical::Normal;
+    RtfColour Colour;
+    RtfColour Background;
+    std::int16_t HalfPoints = 0;  // 0: the view's own size
+    int Font = -1;                // index into RtfDocument::Fonts; -1: the view's own font
     int Link = -1;  // index into RtfDocument::Links (hyperlink fields to web or mail links); -1: none
     bool operator==(const RtfCharFormat&) const = default;
-};
-
-// Text in UTF-8; "\n" is a line break inside the paragraph, "\t" a tab.
-struct RtfRun {
-    std::string Text;
-    RtfCharFormat Format;
 };
 
 struct RtfParaFormat {
@@ -53,20 +49,48 @@ struct RtfParaFormat {
     int FirstIndent = 0;
     int SpaceBefore = 0;
     int SpaceAfter = 0;
-    std::vector<int> TabStops;  // positions from the left indent, in the order given
+    // Index into RtfDocument::TabStopLists (0: none): the positions from the
+    // left indent, in the order given. Paragraphs with the same stops share
+    // one list.
+    std::uint32_t TabStops = 0;
     bool operator==(const RtfParaFormat&) const = default;
 };
 
-struct RtfParagraph {
-    RtfParaFormat Format;
-    std::vector<RtfRun> Runs;
-    std::string Text() const;  // the runs' texts joined
+// A format that holds from one place on until the next change: for
+// characters a byte offset into RtfDocument::Text, for paragraphs a
+// paragraph number.
+struct RtfFormatSpan {
+    std::uint32_t Start = 0;
+    std::uint32_t Format = 0;
 };
 
+// The paragraph end in RtfDocument::Text.
+inline constexpr char kRtfParagraphEnd = '\r';
+
 struct RtfDocument {
-    std::vector<RtfParagraph> Paragraphs;
+    // The text in UTF-8, each paragraph ended by kRtfParagraphEnd; "\n" is a
+    // line break inside a paragraph, "\t" a tab.
+    std::string Text;
+    std::vector<RtfFormatSpan> CharSpans;  // formats into CharFormats, by offset
+    std::vector<RtfFormatSpan> ParaSpans;  // formats into ParaFormats, by paragraph
+    std::vector<RtfCharFormat> CharFormats;
+    std::vector<RtfParaFormat> ParaFormats;
+    std::vector<std::vector<int>> TabStopLists{{}};
     std::vector<std::string> Fonts;  // family names
     std::vector<std::string> Links;  // link targets
+
+    // The document as paragraphs of formatted runs, for drawing it.
+    struct Run {
+        std::string_view Text;
+        const RtfCharFormat* Format;
+    };
+    struct Paragraph {
+        const RtfParaFormat* Format;
+        std::vector<Run> Runs;
+        std::string Text() const;  // the runs' texts joined
+    };
+    std::vector<Paragraph> Paragraphs() const;
+    const std::vector<int>& TabStopsOf(const RtfParaFormat& format) const;
 };
 
 // Whether the bytes are RTF (they begin with "{\rtf").

@@ -1,6 +1,6 @@
 #include "settings/hive.h"
 
-#include <set>
+#include <unordered_set>
 
 #include "platform/hex_digit.h"
 #include "search/match_lower.h"
@@ -187,23 +187,44 @@ void AppendValue(std::string& out, const HiveValue& value)
     out += '\n';
 }
 
-void AppendKey(std::string& out, const HiveKey& key, std::string& path, bool isRoot)
+// One [key] line and the key's values.
+void AppendKeyBlock(std::string& out, const HiveKey& key, const std::string& path)
 {
-    if (!isRoot || !key.Values.empty()) {
-        out += '\n';
-        out += '[';
-        out += path;
-        out += "]\n";
-        for (const HiveValue& value : key.Values)
-            AppendValue(out, value);
-    }
-    for (const HiveKey& sub : key.SubKeys) {
-        const size_t mark = path.size();
-        if (!isRoot)
+    out += '\n';
+    out += '[';
+    out += path;
+    out += "]\n";
+    for (const HiveValue& value : key.Values)
+        AppendValue(out, value);
+}
+
+// Keys in depth-first order, each before its subkeys. Walked with a stack
+// of its own rather than by recursion, so no tree can exhaust the stack.
+void AppendKeys(std::string& out, const HiveKey& root)
+{
+    struct Level {
+        const HiveKey* Key;
+        std::size_t Next;       // the subkey to write next
+        std::size_t PathMark;   // the path's length at this key
+    };
+    std::string path;
+    if (!root.Values.empty())
+        AppendKeyBlock(out, root, path);
+    std::vector<Level> stack{{&root, 0, 0}};
+    while (!stack.empty()) {
+        Level& level = stack.back();
+        if (level.Next == level.Key->SubKeys.size()) {
+            path.resize(level.PathMark);
+            stack.pop_back();
+            continue;
+        }
+        const HiveKey& sub = level.Key->SubKeys[level.Next++];
+        path.resize(level.PathMark);
+        if (stack.size() > 1)
             path += '\\';
         AppendKeyName(path, sub.Name);
-        AppendKey(out, sub, path, false);
-        path.resize(mark);
+        AppendKeyBlock(out, sub, path);
+        stack.push_back({&sub, 0, path.size()});
     }
 }
 
@@ -259,20 +280,50 @@ std::optional<HiveValue> ReadValueLine(std::string_view line)
 
 }  // namespace
 
+namespace {
+
+std::string FoldedName(std::string_view name)
+{
+    static const LocaleLowerCaser lower;
+    return lower(name);
+}
+
+// The position of `name` in `list` (keys or values), through `index`; the
+// first of several spellings that fold alike, as a search from the front
+// would find.
+template <typename Entry>
+Entry* FindByName(std::vector<Entry>& list, HiveNameIndex& index, std::string_view name)
+{
+    if (index.Covered > list.size())
+        index.Clear();  // entries were taken away behind the index's back
+    for (; index.Covered < list.size(); ++index.Covered)
+        index.Slots.emplace(FoldedName(list[index.Covered].Name), index.Covered);
+    const auto it = index.Slots.find(FoldedName(name));
+    if (it == index.Slots.end())
+        return nullptr;
+    Entry& entry = list[it->second];
+    if (SameRegistryName(entry.Name, name))
+        return &entry;
+    // A name changed in place: look the slow way and start the index afresh.
+    index.Clear();
+    for (Entry& e : list)
+        if (SameRegistryName(e.Name, name))
+            return &e;
+    return nullptr;
+}
+
+}  // namespace
+
 bool SameRegistryName(std::string_view a, std::string_view b)
 {
     if (a.size() == b.size() && a == b)
         return true;
-    static const LocaleLowerCaser lower;
-    return lower(a) == lower(b);
+    return FoldedName(a) == FoldedName(b);
 }
 
 HiveKey* HiveKey::FindSubKey(std::string_view name)
 {
-    for (HiveKey& sub : SubKeys)
-        if (SameRegistryName(sub.Name, name))
-            return &sub;
-    return nullptr;
+    return FindByName(SubKeys, SubKeyIndex_, name);
 }
 
 const HiveKey* HiveKey::FindSubKey(std::string_view name) const
@@ -282,10 +333,7 @@ const HiveKey* HiveKey::FindSubKey(std::string_view name) const
 
 HiveValue* HiveKey::FindValue(std::string_view name)
 {
-    for (HiveValue& value : Values)
-        if (SameRegistryName(value.Name, name))
-            return &value;
-    return nullptr;
+    return FindByName(Values, ValueIndex_, name);
 }
 
 const HiveValue* HiveKey::FindValue(std::string_view name) const
@@ -315,7 +363,7 @@ HiveKey& HiveKey::FindOrCreate(const std::vector<std::string>& path)
     for (const std::string& name : path) {
         HiveKey* sub = key->FindSubKey(name);
         if (!sub) {
-            key->SubKeys.push_back(HiveKey{name, {}, {}});
+            key->SubKeys.push_back(HiveKey{name, {}, {}, {}, {}});
             sub = &key->SubKeys.back();
         }
         key = sub;
@@ -335,24 +383,22 @@ void HiveKey::SetValue(std::string_view name, RegType type, std::string data)
 
 bool HiveKey::RemoveValue(std::string_view name)
 {
-    for (auto it = Values.begin(); it != Values.end(); ++it) {
-        if (SameRegistryName(it->Name, name)) {
-            Values.erase(it);
-            return true;
-        }
-    }
-    return false;
+    const HiveValue* value = FindValue(name);
+    if (!value)
+        return false;
+    Values.erase(Values.begin() + (value - Values.data()));
+    ValueIndex_.Clear();
+    return true;
 }
 
 bool HiveKey::RemoveSubKey(std::string_view name)
 {
-    for (auto it = SubKeys.begin(); it != SubKeys.end(); ++it) {
-        if (SameRegistryName(it->Name, name)) {
-            SubKeys.erase(it);
-            return true;
-        }
-    }
-    return false;
+    const HiveKey* key = FindSubKey(name);
+    if (!key)
+        return false;
+    SubKeys.erase(SubKeys.begin() + (key - SubKeys.data()));
+    SubKeyIndex_.Clear();
+    return true;
 }
 
 std::vector<std::string> SplitKeyPath(std::string_view path)
@@ -373,19 +419,19 @@ std::vector<std::string> SplitKeyPath(std::string_view path)
 std::string WriteHiveText(const HiveKey& root)
 {
     std::string out(kHeader);
-    std::string path;
-    AppendKey(out, root, path, true);
+    AppendKeys(out, root);
     return out;
 }
 
 std::optional<HiveKey> ReadHiveText(std::string_view text)
 {
     HiveKey root;
-    std::vector<std::string> current;
-    bool inKey = false;
+    // The key of the last [key] line: its values follow it. Keys are only
+    // added at a [key] line, which sets this afresh.
+    HiveKey* current = nullptr;
     // Each key has one [key] line; a second one for the same key is a
     // damaged file, not a merge.
-    std::set<std::string> headed;
+    std::unordered_set<std::string> headed;
     const LocaleLowerCaser lower;
     size_t start = 0;
     while (start < text.size()) {
@@ -402,7 +448,7 @@ std::optional<HiveKey> ReadHiveText(std::string_view text)
             if (line.back() != ']')
                 return std::nullopt;
             std::optional<std::vector<std::string>> path = ReadKeyPath(line.substr(1, line.size() - 2));
-            if (!path)
+            if (!path || path->size() > kMaxHiveKeyDepth)
                 return std::nullopt;
             std::string folded;
             for (const std::string& name : *path) {
@@ -411,18 +457,15 @@ std::optional<HiveKey> ReadHiveText(std::string_view text)
             }
             if (!headed.insert(folded).second)
                 return std::nullopt;
-            root.FindOrCreate(*path);
-            current = std::move(*path);
-            inKey = true;
+            current = &root.FindOrCreate(*path);
             continue;
         }
         std::optional<HiveValue> value = ReadValueLine(line);
-        if (!inKey || !value)
+        if (!current || !value)
             return std::nullopt;
-        HiveKey* key = root.Find(current);
-        if (key->FindValue(value->Name))
+        if (current->FindValue(value->Name))
             return std::nullopt;
-        key->Values.push_back(std::move(*value));
+        current->Values.push_back(std::move(*value));
     }
     return root;
 }

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace qx {
@@ -22,10 +23,31 @@ struct HiveValue {
     bool operator==(const HiveValue&) const = default;
 };
 
+// Keys nested deeper than this make a hive file damaged, and no key is
+// created deeper: every walk over a hive stays short.
+inline constexpr std::size_t kMaxHiveKeyDepth = 512;
+
+// Positions of names in a list of keys or values, by their case-folded
+// spelling, so that a key with 100,000 subkeys or values finds one at once.
+// Built when first needed and brought up to date on each lookup; it is no
+// part of a key's value, so two keys compare equal whatever their indexes.
+struct HiveNameIndex {
+    std::unordered_map<std::string, std::size_t> Slots;
+    std::size_t Covered = 0;  // entries 0 .. Covered-1 are in Slots
+    void Clear()
+    {
+        Slots.clear();
+        Covered = 0;
+    }
+    bool operator==(const HiveNameIndex&) const { return true; }
+};
+
 struct HiveKey {
     std::string Name;
     std::vector<HiveValue> Values;   // in order of creation
     std::vector<HiveKey> SubKeys;    // in order of creation
+    mutable HiveNameIndex ValueIndex_;
+    mutable HiveNameIndex SubKeyIndex_;
 
     HiveKey* FindSubKey(std::string_view name);
     const HiveKey* FindSubKey(std::string_view name) const;
@@ -53,7 +75,8 @@ std::vector<std::string> SplitKeyPath(std::string_view path);
 
 // The text form of a hive (see README, "Settings file").
 std::string WriteHiveText(const HiveKey& root);
-// Reads the text form; nullopt when any line cannot be understood.
+// Reads the text form; nullopt when any line cannot be understood or a key
+// lies deeper than kMaxHiveKeyDepth.
 std::optional<HiveKey> ReadHiveText(std::string_view text);
 
 }  // namespace qx

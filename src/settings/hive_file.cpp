@@ -6,7 +6,13 @@
 #include <QFileInfo>
 #include <QLockFile>
 #include <QSaveFile>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <mutex>
+#include <utility>
 
 namespace qx {
 
@@ -16,17 +22,60 @@ namespace {
 // the window from closing for long.
 constexpr int kLockTimeoutMs = 5000;
 
-enum class ReadOutcome { Read, Missing, Damaged, Unreadable };
+enum class ReadOutcome { Read, Missing, Damaged, TooLarge, NotAFile, Unreadable };
+
+std::mutex g_noticesLock;
+std::vector<HiveNotice> g_notices;
+
+void Notice(const QString& path, const QString& keptAs)
+{
+    const std::lock_guard<std::mutex> hold(g_noticesLock);
+    g_notices.push_back({path, keptAs});
+}
+
+// The file's bytes, when it is a regular file of at most kMaxHiveFileBytes.
+ReadOutcome ReadHiveBytes(const QString& path, std::string& bytes)
+{
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ENOENT ? ReadOutcome::Missing : ReadOutcome::Unreadable;
+    struct stat st;
+    ReadOutcome outcome = ReadOutcome::Read;
+    if (::fstat(fd, &st) != 0)
+        outcome = ReadOutcome::Unreadable;
+    else if (!S_ISREG(st.st_mode))
+        outcome = ReadOutcome::NotAFile;
+    else if (st.st_size > kMaxHiveFileBytes)
+        outcome = ReadOutcome::TooLarge;
+    // Read one byte past the limit, in case the file grows meanwhile.
+    while (outcome == ReadOutcome::Read) {
+        char buffer[64 * 1024];
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            outcome = ReadOutcome::Unreadable;
+        else if (n == 0)
+            break;
+        else if (bytes.size() + size_t(n) > size_t(kMaxHiveFileBytes))
+            outcome = ReadOutcome::TooLarge;
+        else
+            bytes.append(buffer, size_t(n));
+    }
+    ::close(fd);
+    if (outcome != ReadOutcome::Read)
+        bytes.clear();
+    return outcome;
+}
 
 ReadOutcome ReadHive(const QString& path, HiveKey& hive)
 {
-    QFile file(path);
-    if (!file.exists())
-        return ReadOutcome::Missing;
-    if (!file.open(QIODevice::ReadOnly))
-        return ReadOutcome::Unreadable;
-    const QByteArray bytes = file.readAll();
-    std::optional<HiveKey> read = ReadHiveText(std::string_view(bytes.constData(), size_t(bytes.size())));
+    std::string bytes;
+    const ReadOutcome outcome = ReadHiveBytes(path, bytes);
+    if (outcome != ReadOutcome::Read)
+        return outcome;
+    std::optional<HiveKey> read = ReadHiveText(bytes);
     if (!read)
         return ReadOutcome::Damaged;
     hive = std::move(*read);
@@ -34,15 +83,15 @@ ReadOutcome ReadHive(const QString& path, HiveKey& hive)
 }
 
 // Keeps a damaged file for the user to look at; a name already taken gets a
-// number so that no earlier copy is lost.
-void MoveAside(const QString& path)
+// number so that no earlier copy is lost. Returns the name it was kept as.
+QString MoveAside(const QString& path)
 {
     const QString base = path + QStringLiteral(".damaged-") +
                          QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     QString target = base;
-    for (int n = 2; QFileInfo::exists(target); ++n)
+    for (int n = 2; QFileInfo::exists(target) || QFileInfo(target).isSymLink(); ++n)
         target = base + QLatin1Char('-') + QString::number(n);
-    QFile::rename(path, target);
+    return QFile::rename(path, target) ? target : QString();
 }
 
 QString LockPath(const QString& path)
@@ -74,7 +123,10 @@ QString HiveFilePath(HiveId hive)
 HiveKey LoadHiveFile(const QString& path)
 {
     HiveKey hive;
-    if (ReadHive(path, hive) != ReadOutcome::Damaged)
+    const ReadOutcome first = ReadHive(path, hive);
+    if (first == ReadOutcome::NotAFile)
+        Notice(path, QString());
+    if (first != ReadOutcome::Damaged && first != ReadOutcome::TooLarge)
         return hive;
     // Look again under the lock: the file seen may have been replaced in the
     // meantime, and only one program should move it.
@@ -82,11 +134,20 @@ HiveKey LoadHiveFile(const QString& path)
     if (!lock.tryLock(kLockTimeoutMs))
         return HiveKey{};
     hive = HiveKey{};
-    if (ReadHive(path, hive) == ReadOutcome::Damaged) {
-        MoveAside(path);
+    const ReadOutcome again = ReadHive(path, hive);
+    if (again == ReadOutcome::Damaged || again == ReadOutcome::TooLarge) {
+        const QString keptAs = MoveAside(path);
+        if (again == ReadOutcome::TooLarge && !keptAs.isEmpty())
+            Notice(path, keptAs);
         hive = HiveKey{};
     }
     return hive;
+}
+
+std::vector<HiveNotice> TakeHiveNotices()
+{
+    const std::lock_guard<std::mutex> hold(g_noticesLock);
+    return std::exchange(g_notices, {});
 }
 
 bool HiveWritable(const QString& path)
@@ -112,9 +173,11 @@ bool UpdateHiveFile(const QString& path, const std::function<void(HiveKey&)>& ch
     case ReadOutcome::Read:
     case ReadOutcome::Missing: break;
     case ReadOutcome::Damaged:
+    case ReadOutcome::TooLarge:
         MoveAside(path);
         hive = HiveKey{};
         break;
+    case ReadOutcome::NotAFile:    // a FIFO, device or folder is not ours to replace
     case ReadOutcome::Unreadable: return false;  // replacing it would lose what it holds
     }
     change(hive);

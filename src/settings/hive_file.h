@@ -4,8 +4,11 @@
 // complete file and a program killed during a save leaves the previous one.
 #pragma once
 
+#include "platform/tr_text.h"
+
 #include <QString>
 #include <functional>
+#include <vector>
 
 #include "settings/hive.h"
 
@@ -20,10 +23,33 @@ QString HiveFolder(HiveId hive);
 // The hive's file in that folder: HKEY_CURRENT_USER.txt or HKEY_LOCAL_MACHINE.txt.
 QString HiveFilePath(HiveId hive);
 
+// A hive file is read only when it is a regular file (a link to one counts)
+// of at most this size; it is opened without blocking, so a FIFO or device
+// in its place never stops the program.
+inline constexpr qint64 kMaxHiveFileBytes = 64 * 1024 * 1024;
+
+inline constexpr const char* kFmtSettingsTooLarge = QX_TRANSLATE_NOOP("Quorvix",
+    "The settings file\r\n\"%s\"\r\nis larger than 64 MiB. It has been kept as\r\n\"%s\"\r\n"
+    "and Quorvix starts with its default settings.");
+inline constexpr const char* kFmtSettingsNotAFile = QX_TRANSLATE_NOOP("Quorvix",
+    "The settings file\r\n\"%s\"\r\nis not a regular file. It has been left as it is, and Quorvix starts "
+    "with its default settings.");
+
 // Reads a hive file. A missing file is an empty hive. A file that cannot be
-// read as a hive is renamed to "<name>.damaged-<yyyyMMdd-HHmmss>" (never
-// over another file) and counts as empty.
+// read as a hive (also one over kMaxHiveFileBytes) is renamed to
+// "<name>.damaged-<yyyyMMdd-HHmmss>" (never over another file) and counts as
+// empty; anything that is not a regular file is left alone and counts as
+// empty.
 HiveKey LoadHiveFile(const QString& path);
+
+// What loading had to put aside or leave alone for its size or kind, to be
+// said to the user once: the path, and the name it was kept under (empty
+// when it was left where it is).
+struct HiveNotice {
+    QString Path;
+    QString KeptAs;
+};
+std::vector<HiveNotice> TakeHiveNotices();
 
 // Whether the hive's folder exists or can be made and the file in it can
 // be replaced.

@@ -83,6 +83,8 @@ std::vector<std::string> TRegistry::Resolve(std::string_view key) const
 bool TRegistry::OpenKey(std::string_view key, bool canCreate)
 {
     std::vector<std::string> path = Resolve(key);
+    if (path.size() > kMaxHiveKeyDepth)
+        return false;  // such a key could not be read back
     HiveKey& view = View();
     if (!canCreate) {
         if (!view.Find(path))

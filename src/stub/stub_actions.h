@@ -1,12 +1,17 @@
-// What the uninstall program does to the file system, and its texts. Plain
-// C++: it deletes only regular files, removes only empty folders and never
-// follows a link, whatever a record names.
+// What the uninstall program does outside its window: it finds out whether
+// the program at the other end of its link is the Quorvix that started it,
+// and removes what that Quorvix's install manifest lists, every step
+// relative to the opened prefix folder and never through a link. Plain C++.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstdint>
+#include <optional>
 #include <string>
 
-#include "settings/uninstaller_link.h"
+#include "uninstall/install_manifest.h"
+#include "uninstall/uninstaller_link.h"
 #include "platform/tr_text.h"
 
 namespace qx::stub {
@@ -24,16 +29,48 @@ inline constexpr const char* kLogLineStart = "\r\n-> ";
 inline constexpr const char* kFmtCouldNotRemove = QX_TRANSLATE_NOOP("Quorvix", "Could not remove \"%s\", I/O-Error %d");
 inline constexpr const char* kFmtFolderKept =
     QX_TRANSLATE_NOOP("Quorvix", "The directory \"%s\" has not been removed as it still contains user-generated files or is in use.");
+inline constexpr const char* kFmtChangedKept =
+    QX_TRANSLATE_NOOP("Quorvix", "\"%s\" has been changed since it was installed and has not been removed.");
+inline constexpr const char* kFmtNotInstalled = QX_TRANSLATE_NOOP("Quorvix", "\"%s\" was not installed with Quorvix and has not been removed.");
 
-// The link number from the first argument: decimal digits only, else 0.
-std::uint32_t ParseLinkNumber(const char* argument);
+// The link's descriptor from the first argument: decimal digits naming a
+// descriptor above the standard ones; null otherwise.
+std::optional<int> ParseLinkDescriptor(const char* argument);
 
-// Deletes a regular file (a link is never followed: it is not a regular
-// file). Empty on success, else the log entry (with its "\r\n-> ").
-std::string DeleteRecordFile(const std::string& path);
-// Removes a folder if it is empty and really a folder (not a link to one).
-// Empty on success, else the log entry.
-std::string RemoveRecordFolder(const std::string& path);
+// The program at the other end of the link, when it may give orders: `fd`
+// is a connected Unix stream socket whose peer is this process's parent,
+// running as this user, and the parent's program file (/proc/PID/exe) is a
+// regular file, not a link, at the path it was started from.
+struct TrustedParent {
+    pid_t Pid = 0;
+    std::string ProgramFile;
+};
+std::optional<TrustedParent> CheckParent(int fd);
+
+// Removes what an install put in place. Each path a record names must be a
+// file, the manifest or a created folder of the manifest; every other path
+// is left alone and logged. A file goes only while it is still what was
+// installed (size and SHA-256); a link in its place is removed as a link.
+class InstalledTree {
+public:
+    explicit InstalledTree(InstalledCopy installed);
+    ~InstalledTree();
+    InstalledTree(const InstalledTree&) = delete;
+    InstalledTree& operator=(const InstalledTree&) = delete;
+
+    const InstalledCopy& Installed() const { return installed_; }
+    // Empty on success, else the log entry (with its "\r\n-> ").
+    std::string DeleteFile(const std::string& path);
+    std::string RemoveFolder(const std::string& path);
+
+private:
+    // The folder holding `relative`'s last part, opened part by part from
+    // the prefix without following links; -1 with errno set on failure.
+    int OpenParent(const std::string& relative, std::string& leaf) const;
+
+    InstalledCopy installed_;
+    int prefixFd_ = -1;
+};
 
 // A descriptor that becomes readable when process `pid` ends (pidfd), or -1.
 int OpenProcessForWaiting(std::uint32_t pid);

@@ -40,7 +40,9 @@ std::uint32_t OwnWindowNumber()
 
 }  // namespace
 
-UninstallStub::UninstallStub(std::uint32_t linkNumber, std::string ownFile) : ownFile_(std::move(ownFile))
+UninstallStub::UninstallStub(std::unique_ptr<LinkChannel> link, std::optional<InstalledCopy> installed,
+                             std::string ownFile)
+    : link_(std::move(link)), ownFile_(std::move(ownFile))
 {
     setObjectName(QStringLiteral("UninstallStubWindow"));
     setWindowFlags(Qt::Window | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -54,7 +56,7 @@ UninstallStub::UninstallStub(std::uint32_t linkNumber, std::string ownFile) : ow
         if (!ProcessStillThere(waitedPid_))
             WaitEnded();
     });
-    Start(linkNumber);
+    Start(std::move(installed));
 }
 
 UninstallStub::~UninstallStub()
@@ -63,10 +65,13 @@ UninstallStub::~UninstallStub()
         ::close(processFd_);
 }
 
-void UninstallStub::Start(std::uint32_t linkNumber)
+void UninstallStub::Start(std::optional<InstalledCopy> installed)
 {
-    // The title names the program whose link we were given.
-    link_ = LinkConnect(linkNumber);
+    if (!installed)
+        link_.reset();
+    if (link_)
+        tree_ = std::make_unique<InstalledTree>(std::move(*installed));
+    // The title names the program at the other end of the link.
     const std::string caption = link_ ? ProgramCaption() : std::string();
     setWindowTitle(link_ ? Text(Tr("Quorvix", "Uninstalling ") + caption) : QString::fromUtf8(Tr("Quorvix", kDefaultTitle)));
 
@@ -83,8 +88,10 @@ void UninstallStub::Start(std::uint32_t linkNumber)
         const std::optional<LinkMessage> reply = link_->Send(handshake, kReplyTimeoutMs);
         accepted = reply && reply->LParam == kUninstHandshakeValue;
     }
-    if (!accepted)
+    if (!accepted) {
         link_.reset();  // forget the program: nothing it sends is taken
+        tree_.reset();
+    }
 
     const int cw = width(), ch = height();
     Label1 = new QLabel(this);
@@ -219,13 +226,13 @@ void UninstallStub::Step()
     case LinkDeleteFile:
         if (std::optional<std::string> path = RecordPath(record)) {
             SetPathLabel(Tr("Quorvix", kDeleting), *path);
-            log_ += DeleteRecordFile(*path);
+            log_ += tree_->DeleteFile(*path);
         }
         break;
     case LinkRemoveFolder:
         if (std::optional<std::string> path = RecordPath(record)) {
             SetPathLabel(Tr("Quorvix", kRemoving), *path);
-            log_ += RemoveRecordFolder(*path);
+            log_ += tree_->RemoveFolder(*path);
         }
         break;
     default:

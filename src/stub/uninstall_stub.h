@@ -15,7 +15,8 @@
 #include <memory>
 #include <string>
 
-#include "settings/link_socket.h"
+#include "stub/stub_actions.h"
+#include "uninstall/link_socket.h"
 
 namespace qx::stub {
 
@@ -25,9 +26,11 @@ public:
     static constexpr int kWidth = 395;
     static constexpr int kHeight = 146;
 
-    // `linkNumber` from the command line (0: none); `ownFile` is removed at
-    // the end if it is still the file this program runs from.
-    UninstallStub(std::uint32_t linkNumber, std::string ownFile);
+    // `link` to the Quorvix that started this program and `installed`, what
+    // its install manifest lists, both checked already (null: refuse);
+    // `ownFile` is removed at the end if it is still the file this program
+    // runs from.
+    UninstallStub(std::unique_ptr<LinkChannel> link, std::optional<InstalledCopy> installed, std::string ownFile);
     ~UninstallStub() override;
 
     enum class State { Refused, Waiting, Processing, Completed };
@@ -46,7 +49,7 @@ signals:
     void Settled();
 
 private:
-    void Start(std::uint32_t linkNumber);
+    void Start(std::optional<InstalledCopy> installed);
     std::string ProgramCaption();
     void SetMainText(const std::string& text);
     void SetPathLabel(const char* verb, const std::string& path);
@@ -61,6 +64,7 @@ private:
     void CreateCloseButton(bool centred);
 
     std::unique_ptr<LinkChannel> link_;
+    std::unique_ptr<InstalledTree> tree_;
     std::unique_ptr<QSocketNotifier> linkNotifier_;
     std::deque<LinkRecord> queue_;
     int count_ = 0;

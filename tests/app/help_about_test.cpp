@@ -91,6 +91,9 @@ TEST_F(HelpPageTest, ExternalFileOutcomes)
         {"empty", "", false, {"The help file could not be loaded.", "", fileError}},
         {"rtf without text", "{\\rtf1{\\fonttbl{\\f0 Tahoma;}}}", false, {"The help file could not be loaded.", "", fileError}},
         {"reader fails", "{\\rtf1 x}", true, {"The help file could not be loaded.", "", fileError}},
+        // Over 8 MiB: refused whole, never shown cut short.
+        {"over 8 MiB", "Big help\n" + std::string(8 << 20, 'x'), false,
+         {"The help file could not be loaded.", "", fileError}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);

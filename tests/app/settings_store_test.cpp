@@ -2,10 +2,12 @@
 // temporary folder.
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QHeaderView>
 #include <QStyle>
 #include <functional>
 #include <memory>
+#include <sys/stat.h>
 
 #include "app/tform1.h"
 #include "settings/registry.h"
@@ -361,6 +363,26 @@ TEST_F(SettingsStoreTest, ASaveThatCannotBeWrittenIsSilent)
     EXPECT_TRUE(boxer.boxes.empty());
     EXPECT_TRUE(f.ButtonDelReg->isEnabled());
     EXPECT_EQ(TempRegistry::Bytes(hives.Folder() + QStringLiteral("/file")), "x");
+}
+
+}  // namespace
+}  // namespace qx
+
+namespace qx {
+namespace {
+
+TEST_F(SettingsStoreTest, ASettingsFileThatIsNoFileIsSaidOnceAndTheDefaultsLoad)
+{
+    // A FIFO would have kept the window from ever appearing.
+    ASSERT_EQ(::mkfifo(QFile::encodeName(hives.UserHive()).constData(), 0600), 0);
+    TakeHiveNotices();
+    TForm1& f = Start();
+    ASSERT_EQ(boxer.boxes.size(), 1u);
+    EXPECT_EQ(boxer.boxes[0].Caption, QStringLiteral("Warning"));
+    EXPECT_TRUE(boxer.boxes[0].Text.contains(hives.UserHive()));
+    EXPECT_TRUE(boxer.boxes[0].Text.contains(QStringLiteral("is not a regular file")));
+    EXPECT_FALSE(f.CheckBoxSaveReg->isChecked());
+    EXPECT_EQ(Entries(f.CLBoxExMa), kDefaults);
 }
 
 }  // namespace

@@ -104,3 +104,33 @@ TEST_F(RichEditUrlTest, ShowsRtfAndPlainTextAndCountsLines)
 
 }  // namespace
 }  // namespace qx::test
+
+namespace qx::test {
+namespace {
+
+TEST_F(RichEditUrlTest, ALinkOverSeveralRunsIsOneLinkAndKeepsTheirLooks)
+{
+    // Marked as the text goes in: a link whose characters come in runs of
+    // different formats carries one target over all of them.
+    view.LoadContent("{\\rtf1 see https://www.example.org/{\\b bold}/page. and www.b.org}");
+    QTextCursor c(view.document());
+    std::vector<std::pair<std::string, std::string>> fragments;  // text, target
+    for (auto it = view.document()->begin().begin(); !it.atEnd(); ++it) {
+        const QTextFragment f = it.fragment();
+        fragments.push_back({f.text().toStdString(), f.charFormat().anchorHref().toStdString()});
+    }
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {"see ", ""},
+        {"https://www.example.org/", "https://www.example.org/bold/page"},
+        {"bold", "https://www.example.org/bold/page"},
+        {"/page", "https://www.example.org/bold/page"},
+        {". and ", ""},
+        {"www.b.org", "www.b.org"}};
+    EXPECT_EQ(fragments, expected);
+    QTest::mousePress(view.viewport(), Qt::LeftButton, {}, PointAt(QStringLiteral("bold"), 2));
+    EXPECT_EQ(clicks, std::vector<std::string>{"https://www.example.org/bold/page"});
+    EXPECT_EQ(view.textCursor().selectedText().toStdString(), "https://www.example.org/bold/page");
+}
+
+}  // namespace
+}  // namespace qx::test

@@ -16,10 +16,11 @@ namespace {
 std::string Flat(const RtfDocument& doc)
 {
     std::string s;
-    for (std::size_t i = 0; i < doc.Paragraphs.size(); ++i) {
+    const std::vector<RtfDocument::Paragraph> paragraphs = doc.Paragraphs();
+    for (std::size_t i = 0; i < paragraphs.size(); ++i) {
         if (i)
             s += '|';
-        s += doc.Paragraphs[i].Text();
+        s += paragraphs[i].Text();
     }
     return s;
 }
@@ -88,10 +89,11 @@ TEST(RtfReader, DeepNestingKeepsTextAndRestoresFormatting)
     const int depth = 100000;
     const std::string rtf = "{\\rtf1 " + std::string(depth, '{') + "\\b x" + std::string(depth, '}') + " y}";
     const RtfDocument doc = ReadRtf(rtf);
-    ASSERT_EQ(doc.Paragraphs.size(), 1u);
-    EXPECT_EQ(doc.Paragraphs[0].Text(), "x y");
+    const auto paragraphs = doc.Paragraphs();
+    ASSERT_EQ(paragraphs.size(), 1u);
+    EXPECT_EQ(paragraphs[0].Text(), "x y");
     // Deep groups share one state; the shallow ones unwind properly.
-    EXPECT_FALSE(doc.Paragraphs[0].Runs.back().Format.Bold);
+    EXPECT_FALSE(paragraphs[0].Runs.back().Format->Bold);
 }
 
 TEST(RtfReader, CharacterFormatting)
@@ -100,10 +102,11 @@ TEST(RtfReader, CharacterFormatting)
         R"({\rtf1{\fonttbl{\f0\fswiss Tahoma;}{\f1 Courier New;}}{\colortbl;\red255\green0\blue0;\red0\green0\blue300;})"
         R"(\f0\fs20 plain {\b bold}{\i ital}{\ul under\ulnone no}{\strike gone}{\f1\fs30 mono}{\cf1 red}{\cb2 bg})"
         R"({\super up}{\sub down}{\b\i\plain reset}{\b on\b0 off}{\cf9 nocolour}})");
-    ASSERT_EQ(doc.Paragraphs.size(), 1u);
+    const auto paragraphs = doc.Paragraphs();
+    ASSERT_EQ(paragraphs.size(), 1u);
     std::map<std::string, RtfCharFormat> byText;
-    for (const RtfRun& r : doc.Paragraphs[0].Runs)
-        byText[r.Text] = r.Format;
+    for (const RtfDocument::Run& r : paragraphs[0].Runs)
+        byText[std::string(r.Text)] = *r.Format;
     ASSERT_EQ(doc.Fonts.size(), 2u);
     EXPECT_EQ(doc.Fonts[0], "Tahoma");
     EXPECT_EQ(doc.Fonts[1], "Courier New");
@@ -135,19 +138,20 @@ TEST(RtfReader, ParagraphFormattingTakesTheStateAtTheParagraphsEnd)
     const RtfDocument doc = ReadRtf(
         R"({\rtf1\pard\qc centre\par\pard\qr right\par\pard\qj\li720\ri360\fi-200\sb120\sa60\tx1440\tx2880 just\par)"
         R"(\pard plain\qc now centred\par\pard left})");
-    ASSERT_EQ(doc.Paragraphs.size(), 5u);
-    EXPECT_EQ(doc.Paragraphs[0].Format.Align, RtfAlign::Centre);
-    EXPECT_EQ(doc.Paragraphs[1].Format.Align, RtfAlign::Right);
-    const RtfParaFormat& j = doc.Paragraphs[2].Format;
+    const auto paragraphs = doc.Paragraphs();
+    ASSERT_EQ(paragraphs.size(), 5u);
+    EXPECT_EQ(paragraphs[0].Format->Align, RtfAlign::Centre);
+    EXPECT_EQ(paragraphs[1].Format->Align, RtfAlign::Right);
+    const RtfParaFormat& j = *paragraphs[2].Format;
     EXPECT_EQ(j.Align, RtfAlign::Justify);
     EXPECT_EQ(j.LeftIndent, 720);
     EXPECT_EQ(j.RightIndent, 360);
     EXPECT_EQ(j.FirstIndent, -200);
     EXPECT_EQ(j.SpaceBefore, 120);
     EXPECT_EQ(j.SpaceAfter, 60);
-    EXPECT_EQ(j.TabStops, (std::vector<int>{1440, 2880}));
-    EXPECT_EQ(doc.Paragraphs[3].Format.Align, RtfAlign::Centre);
-    EXPECT_EQ(doc.Paragraphs[4].Format, RtfParaFormat());
+    EXPECT_EQ(doc.TabStopsOf(j), (std::vector<int>{1440, 2880}));
+    EXPECT_EQ(paragraphs[3].Format->Align, RtfAlign::Centre);
+    EXPECT_EQ(*paragraphs[4].Format, RtfParaFormat());
 }
 
 TEST(RtfReader, HyperlinkFieldsLinkOnlyToWebAndMail)
@@ -171,16 +175,17 @@ TEST(RtfReader, HyperlinkFieldsLinkOnlyToWebAndMail)
         SCOPED_TRACE(c.Instruction);
         const RtfDocument doc =
             ReadRtf(std::string("{\\rtf1 {\\field{\\*\\fldinst{") + c.Instruction + "}}{\\fldrslt{\\b text}}} after}");
-        ASSERT_EQ(doc.Paragraphs.size(), 1u);
-        const auto& runs = doc.Paragraphs[0].Runs;
+        const auto paragraphs = doc.Paragraphs();
+        ASSERT_EQ(paragraphs.size(), 1u);
+        const auto& runs = paragraphs[0].Runs;
         ASSERT_EQ(runs.size(), 2u);
         EXPECT_EQ(runs[0].Text, "text");
-        EXPECT_EQ(runs[1].Format.Link, -1);  // the link ends with the field
+        EXPECT_EQ(runs[1].Format->Link, -1);  // the link ends with the field
         if (*c.Target) {
-            ASSERT_GE(runs[0].Format.Link, 0);
-            EXPECT_EQ(doc.Links[runs[0].Format.Link], c.Target);
+            ASSERT_GE(runs[0].Format->Link, 0);
+            EXPECT_EQ(doc.Links[runs[0].Format->Link], c.Target);
         } else {
-            EXPECT_EQ(runs[0].Format.Link, -1);
+            EXPECT_EQ(runs[0].Format->Link, -1);
         }
     }
 }
@@ -205,7 +210,7 @@ TEST(RtfReader, PlainTextIsNotRtf)
         EXPECT_FALSE(LooksLikeRtf(c.Bytes));
         EXPECT_EQ(Flat(ReadRichOrPlainText(c.Bytes)), c.Text);
     }
-    EXPECT_TRUE(ReadRichOrPlainText("").Paragraphs.empty());
+    EXPECT_TRUE(ReadRichOrPlainText("").Paragraphs().empty());
     EXPECT_EQ(Flat(ReadRichOrPlainText("{\\rtf1 x\\par y}")), "x|y");
 }
 
@@ -258,7 +263,7 @@ TEST(RtfReader, SurvivesRandomMutations)
         }
         const RtfDocument out = ReadRichOrPlainText(doc);
         std::size_t bytes = 0;
-        for (const RtfParagraph& p : out.Paragraphs)
+        for (const RtfDocument::Paragraph& p : out.Paragraphs())
             bytes += p.Text().size();
         ASSERT_LE(bytes, doc.size() * 4 + 16) << doc;
     }

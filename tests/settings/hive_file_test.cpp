@@ -4,6 +4,8 @@
 
 #include <QDir>
 #include <csignal>
+#include <functional>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -161,6 +163,61 @@ TEST(HiveFile, FoldersFollowTheEnvironment)
     if (savedConfig.isNull())
         qunsetenv("XDG_CONFIG_HOME");
     qputenv("QUORVIX_REGISTRY_DIR", saved);
+}
+
+}  // namespace
+}  // namespace qx
+
+namespace qx {
+namespace {
+
+TEST(HiveFile, OnlyRegularFilesOfAtMost64MiBAreRead)
+{
+    // A link to an endless device, a FIFO nobody writes to and a folder are
+    // left where they are and said; a file over 64 MiB is kept aside and
+    // said. Each time the program starts with an empty hive, at once.
+    struct Case {
+        const char* Name;
+        std::function<void(const QString&)> Make;
+        bool KeptAside;
+    };
+    const Case cases[] = {
+        {"link to /dev/zero", [](const QString& p) { QFile::link(QStringLiteral("/dev/zero"), p); }, false},
+        {"FIFO", [](const QString& p) { ::mkfifo(QFile::encodeName(p).constData(), 0600); }, false},
+        {"folder", [](const QString& p) { QDir().mkpath(p); }, false},
+        {"65 MiB file",
+         [](const QString& p) {
+             QFile f(p);
+             f.open(QIODevice::WriteOnly);
+             f.write("[Software]\n");
+             f.resize(kMaxHiveFileBytes + 1024 * 1024);  // sparse: costs no disk
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        TempRegistry hives;
+        TakeHiveNotices();
+        c.Make(hives.UserHive());
+        {
+            TRegistry reg;
+            EXPECT_FALSE(reg.OpenKey("Software", false)) << c.Name;
+        }
+        const std::vector<HiveNotice> notices = TakeHiveNotices();
+        ASSERT_EQ(notices.size(), 1u) << c.Name;
+        EXPECT_EQ(notices[0].Path, hives.UserHive()) << c.Name;
+        EXPECT_EQ(notices[0].KeptAs.isEmpty(), !c.KeptAside) << c.Name;
+        EXPECT_EQ(DamagedCopies(hives).size(), c.KeptAside ? 1 : 0) << c.Name;
+        if (!c.KeptAside) {
+            EXPECT_TRUE(QFileInfo(hives.UserHive()).exists() || QFileInfo(hives.UserHive()).isSymLink()) << c.Name;
+        }
+        // A save never replaces what is not a file of its own.
+        TRegistry writer;
+        ASSERT_TRUE(writer.OpenKey("\\Software", true) || !c.KeptAside) << c.Name;
+        if (writer.OpenKey("\\Software", true)) {
+            writer.WriteInteger("X", 1);
+            EXPECT_EQ(writer.Flush(), c.KeptAside) << c.Name;
+        }
+    }
 }
 
 }  // namespace

@@ -129,7 +129,9 @@ void FillRandomKey(HiveKey& key, std::mt19937& rng, int depth)
         std::string name = RandomBytes(rng, 10, true);
         if (key.FindSubKey(name))
             continue;
-        key.SubKeys.push_back({name, {}, {}});
+        HiveKey sub;
+        sub.Name = name;
+        key.SubKeys.push_back(std::move(sub));
         FillRandomKey(key.SubKeys.back(), rng, depth - 1);
     }
 }
@@ -190,6 +192,63 @@ TEST(HiveText, MutatedTextsAreReadOrRefusedNeverMisread)
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     RecordProperty("accepted", int(accepted));
     std::printf("%ld mutated texts in %.1f s, %ld accepted\n", rounds, seconds, accepted);
+}
+
+}  // namespace
+}  // namespace qx
+
+namespace qx {
+namespace {
+
+// One [key] line `depth` levels deep.
+std::string DeepKeyLine(std::size_t depth)
+{
+    std::string line = "[k";
+    for (std::size_t i = 1; i < depth; ++i)
+        line += "\\k";
+    return line + "]\n\"V\"=dword:00000001\n";
+}
+
+TEST(HiveText, KeysDeeperThanTheLimitMakeTheFileDamaged)
+{
+    // At the limit the hive reads and writes back unchanged; one level more,
+    // or the hundreds of thousands of levels of a hostile file, are refused
+    // without exhausting the stack.
+    const std::optional<HiveKey> atLimit = ReadHiveText(DeepKeyLine(kMaxHiveKeyDepth));
+    ASSERT_TRUE(atLimit);
+    EXPECT_EQ(ReadHiveText(WriteHiveText(*atLimit)), atLimit);
+    for (const std::size_t depth : {kMaxHiveKeyDepth + 1, std::size_t(100'000), std::size_t(2'000'000)})
+        EXPECT_FALSE(ReadHiveText(DeepKeyLine(depth))) << depth;
+}
+
+TEST(HiveText, ManySiblingKeysAndValuesAreFoundByAnySpelling)
+{
+    // 100,000 subkeys and values under one key: every one is found again in
+    // another letter case, a second [key] line for one of them is still
+    // refused, and a removal leaves the others findable.
+    constexpr int kCount = 100'000;
+    std::string text = "[Wide]\n";
+    for (int i = 0; i < kCount; ++i)
+        text += "\"Value" + std::to_string(i) + "\"=dword:00000000\n";
+    for (int i = 0; i < kCount; ++i)
+        text += "[Wide\\Key" + std::to_string(i) + "]\n";
+    std::optional<HiveKey> hive = ReadHiveText(text);
+    ASSERT_TRUE(hive);
+    HiveKey* wide = hive->FindSubKey("WIDE");
+    ASSERT_TRUE(wide);
+    ASSERT_EQ(wide->SubKeys.size(), std::size_t(kCount));
+    for (int i = 0; i < kCount; i += 997) {
+        const HiveKey* key = wide->FindSubKey("kEY" + std::to_string(i));
+        ASSERT_TRUE(key) << i;
+        EXPECT_EQ(key->Name, "Key" + std::to_string(i));
+        ASSERT_TRUE(wide->FindValue("VALUE" + std::to_string(i))) << i;
+    }
+    EXPECT_FALSE(wide->FindSubKey("Key" + std::to_string(kCount)));
+    EXPECT_TRUE(wide->RemoveSubKey("key5"));
+    EXPECT_FALSE(wide->FindSubKey("Key5"));
+    ASSERT_TRUE(wide->FindSubKey("Key6"));
+    EXPECT_EQ(wide->FindSubKey("Key6")->Name, "Key6");
+    EXPECT_FALSE(ReadHiveText(text + "[WIDE\\KEY7]\n"));
 }
 
 }  // namespace

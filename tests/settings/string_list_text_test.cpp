@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "settings/file_size_or_zero.h"
+#include "uninstall/file_size_or_zero.h"
 #include "support/temp_tree.h"
 
 #include <unistd.h>

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <poll.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <memory>
@@ -12,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-#include "settings/link_socket.h"
+#include "uninstall/link_socket.h"
 
 namespace qx::test {
 
@@ -23,7 +24,14 @@ public:
         std::string Payload;
     };
 
-    FakeProgram() : listener_(LinkListener::Open()) {}
+    FakeProgram()
+    {
+        int ours = -1, theirs = -1;
+        if (MakeLinkPair(ours, theirs)) {
+            link_ = std::make_unique<LinkChannel>(ours);
+            stubEnd_ = std::make_unique<LinkChannel>(theirs);
+        }
+    }
     ~FakeProgram()
     {
         stop_ = true;
@@ -31,12 +39,13 @@ public:
             thread_.join();
     }
 
-    std::uint32_t Number() const { return listener_ ? listener_->Number() : 0; }
+    // The uninstall program's end of the link (taken once).
+    std::unique_ptr<LinkChannel> StubEnd() { return std::move(stubEnd_); }
     // The value it answers the handshake with.
     std::uint32_t HandshakeValue = kUninstHandshakeValue;
     std::vector<Record> Records;
-    // Whether the stub took every record.
-    std::atomic<bool> AllTaken{false};
+    // Whether every record went out.
+    std::atomic<bool> AllSent{false};
 
     void Run()
     {
@@ -46,35 +55,30 @@ public:
 private:
     void Serve()
     {
-        std::unique_ptr<LinkChannel> link;
-        while (!stop_ && !link) {
-            pollfd p{listener_->Fd(), POLLIN, 0};
-            if (::poll(&p, 1, 50) > 0)
-                link = listener_->Accept();
-        }
-        while (!stop_ && link) {
-            pollfd p{link->Fd(), POLLIN, 0};
+        while (!stop_ && link_) {
+            pollfd p{link_->Fd(), POLLIN, 0};
             if (::poll(&p, 1, 50) <= 0)
                 continue;
-            std::optional<LinkMessage> m = link->Read(2000);
+            std::optional<LinkMessage> m = link_->Read(2000);
             if (!m)
                 return;
             if (m->Mode == LinkMode::Sent && m->Msg == kWmGetText)
-                link->Reply(*m, 7, "Quorvix");
+                link_->Reply(*m, 7, "Quorvix");
             else if (m->Mode == LinkMode::Sent)
-                link->Reply(*m, m->Msg == UninstHandshakeMsg ? HandshakeValue : 0);
+                link_->Reply(*m, m->Msg == UninstHandshakeMsg ? HandshakeValue : 0);
             else if (m->Msg == UninstRequestMsg) {
-                bool taken = true;
+                bool sent = true;
                 for (const Record& r : Records)
-                    taken = SendLinkRecord(*link, Number(), r.Type, r.Payload) && taken;
-                AllTaken = taken;
-                SendStartUninstall(*link);
+                    sent = SendLinkRecord(*link_, 1, r.Type, r.Payload) && sent;
+                AllSent = sent;
+                SendStartUninstall(*link_);
                 return;  // like the program, which ends now
             }
         }
     }
 
-    std::unique_ptr<LinkListener> listener_;
+    std::unique_ptr<LinkChannel> link_;
+    std::unique_ptr<LinkChannel> stubEnd_;
     std::thread thread_;
     std::atomic<bool> stop_{false};
 };

@@ -1,19 +1,30 @@
-// A real install into a temporary prefix, uninstalled the way a person
-// does it: Quorvix asks, writes out its uninstall program and starts it, and
+// A real install into a temporary prefix, uninstalled the way a person does
+// it: Quorvix asks, writes out its uninstall program and starts it, and
 // answers it; the uninstall program waits for Quorvix to end and removes
-// Quorvix's files, leaving the user's file and so the folder.
+// what the install put in place, leaving a changed file and the user's file.
+//
+// Quorvix is played by this test program itself, run as a second process
+// from the prefix (a hard link in the place of the installed program), so
+// that to the uninstall program it is the installed Quorvix in every way
+// it checks.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
 
 #include <QProcess>
 #include <QTest>
+#include <filesystem>
+#include <fstream>
+#include <set>
 
 #include "app/tform1.h"
 #include "platform/format_text.h"
-#include "settings/uninstall_host.h"
 #include "stub/stub_actions.h"
 #include "support/scripted_boxer.h"
 #include "support/temp_tree.h"
+#include "support_gui/installed_tree.h"
 
 namespace qx {
 namespace {
@@ -24,98 +35,118 @@ bool Present(const std::string& path)
     return ::lstat(path.c_str(), &st) == 0;
 }
 
-// Quorvix as installed under the prefix, its process played by `sleep` (the
-// test process itself cannot end), and the uninstall program started so
-// that the test can read what it reports.
-class InstalledHost final : public UninstallHost {
-public:
-    std::string Program;
-    QProcess Running;
-    QProcess Stub;
-    std::string StubPath;
-
-    std::string ProgramFile() override { return Program; }
-    std::uint32_t ProcessId() override { return static_cast<std::uint32_t>(Running.processId()); }
-    bool StartStub(const std::string& path, const std::string& argument) override
-    {
-        StubPath = path;
-        Stub.start(QString::fromStdString(path), {QString::fromStdString(argument)});
-        return Stub.waitForStarted();
-    }
-};
-
-TEST(UninstallEndToEnd, RemovesQuorvixFilesAndKeepsTheUsersFile)
+// Every entry below `root`, relative, links not followed.
+std::set<std::string> Entries(const std::string& root)
 {
-    test::TempTree tree;
-    const std::string prefix = tree.Root() + "prefix";
-    QProcess install;
-    install.start(QStringLiteral("cmake"), {QStringLiteral("--install"), QStringLiteral(QUORVIX_BINARY_DIR),
-                                            QStringLiteral("--prefix"), QString::fromStdString(prefix)});
-    ASSERT_TRUE(install.waitForFinished(60000));
-    ASSERT_EQ(install.exitCode(), 0) << install.readAllStandardError().toStdString();
+    std::set<std::string> found;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(root))
+        found.insert(std::filesystem::relative(e.path(), root).string());
+    return found;
+}
 
-    const std::string folder = prefix + "/lib/quorvix/";
-    const std::string help = folder + "qx-help.rtf";
-    if (!Present(help))  // installed only when the source tree has one
-        tree.File("prefix/lib/quorvix/qx-help.rtf", "{\\rtf1 help}");
-    const std::vector<std::string> quorvixFiles = {
-        folder + "quorvix", folder + "quorvix-find", help,
-        prefix + "/share/applications/Pln.Quorvix.desktop",
-        prefix + "/share/icons/hicolor/scalable/apps/Pln.Quorvix.svg"};
-    for (const std::string& f : quorvixFiles)
-        ASSERT_TRUE(Present(f)) << f;
-    const std::string usersFile = tree.File("prefix/lib/quorvix/my notes.txt", "mine");
+// Ends this user's processes whose program file lay at `path`.
+void EndProgramsRunFrom(const std::string& path)
+{
+    for (const auto& e : std::filesystem::directory_iterator("/proc")) {
+        std::error_code ec;
+        const std::string exe = std::filesystem::read_symlink(e.path() / "exe", ec).string();
+        if (!ec && exe.rfind(path, 0) == 0)
+            ::kill(std::stoi(e.path().filename().string()), SIGTERM);
+    }
+}
 
-    // The uninstall program is written to the temporary folder.
-    const QByteArray savedTmp = qgetenv("TMPDIR");
-    qputenv("TMPDIR", QByteArray::fromStdString(tree.Dir("tmp")));
-    InstalledHost host;
-    host.Program = folder + "quorvix";
-    host.Running.start(QStringLiteral("sleep"), {QStringLiteral("60")});
-    ASSERT_TRUE(host.Running.waitForStarted());
-    SetUninstallHost(&host);
-
+// Quorvix's part, run in the second process only.
+TEST(UninstallEndToEnd, DISABLED_QuorvixAsInstalled)
+{
+    if (qgetenv("QUORVIX_END_TO_END").isEmpty())
+        GTEST_SKIP() << "run by RemovesWhatWasInstalledAndKeepsChangedAndUsersFiles";
     test::ScriptedBoxer boxer;
     boxer.Answer(IDYES);
-    {
-        TForm1 form;
-        form.show();
-        form.RunUninstaller();
-        ASSERT_EQ(boxer.boxes.size(), 1u);
-        EXPECT_EQ(host.StubPath, tree.Root() + "tmp/QXuninst");
-        // Quorvix answers the uninstall program and closes.
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !form.isVisible(); }, 15000));
-    }
-    // Quorvix's process has not ended yet: nothing is gone.
-    QTest::qWait(200);
-    for (const std::string& f : quorvixFiles)
-        EXPECT_TRUE(Present(f)) << f;
+    TForm1 form;
+    form.show();
+    form.RunUninstaller();
+    ASSERT_EQ(boxer.boxes.size(), 1u);
+    // The uninstall program answers, takes its orders, and the window closes.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !form.isVisible(); }, 30000));
+}
 
-    host.Running.kill();
-    host.Running.waitForFinished();
-    std::string report;
-    const bool completed = QTest::qWaitFor(
-        [&] {
-            report += host.Stub.readAllStandardOutput().toStdString();
-            return report.find(stub::kCompleted) != std::string::npos;
-        },
-        20000);
-    host.Stub.kill();
-    host.Stub.waitForFinished();
-    SetUninstallHost(nullptr);
+TEST(UninstallEndToEnd, RemovesWhatWasInstalledAndKeepsChangedAndUsersFiles)
+{
+    // The prefix lies in the build folder, on the file system of this test
+    // program, so that the program can be linked into it.
+    const QByteArray savedTmp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QUORVIX_BINARY_DIR);
+    test::TempTree tree;
     if (savedTmp.isNull())
         qunsetenv("TMPDIR");
     else
         qputenv("TMPDIR", savedTmp);
 
-    ASSERT_TRUE(completed) << report;
-    for (const std::string& f : quorvixFiles)
-        EXPECT_FALSE(Present(f)) << f;
-    EXPECT_TRUE(Present(usersFile));
-    EXPECT_NE(report.find(stub::kLogLineStart + FormatText(stub::kFmtFolderKept, folder.c_str())), std::string::npos)
-        << report;
-    // The uninstall program removed its own file too.
-    EXPECT_FALSE(Present(host.StubPath));
+    const std::string prefix = tree.Dir("prefix");
+    QProcess install;
+    install.start(QStringLiteral("cmake"), {QStringLiteral("--install"), QStringLiteral(QUORVIX_BINARY_DIR),
+                                            QStringLiteral("--prefix"), QString::fromStdString(prefix)});
+    ASSERT_TRUE(install.waitForFinished(60000));
+    ASSERT_EQ(install.exitCode(), 0) << install.readAllStandardError().toStdString();
+    const std::string folder = prefix + "lib/quorvix/";
+    const std::string manifest = folder + kManifestName;
+    ASSERT_TRUE(Present(manifest));
+    for (const char* f : {"quorvix", "quorvix-find", "qx-help.rtf"})
+        ASSERT_TRUE(Present(folder + f)) << f;
+
+    // This test program in the place of the installed Quorvix, and the
+    // manifest's line for it to match.
+    const std::string program = folder + "quorvix";
+    ASSERT_EQ(::unlink(program.c_str()), 0);
+    if (::link(stub::OwnFile().c_str(), program.c_str()) != 0)
+        GTEST_SKIP() << "cannot link the test program into the prefix";
+    std::string text = test::FileBytes(manifest);
+    const std::size_t at = text.find(" lib/quorvix/quorvix\n");
+    ASSERT_NE(at, std::string::npos);
+    const std::size_t lineStart = text.rfind('\n', at) + 1;
+    text.replace(lineStart, at + 21 - lineStart, test::ManifestFileLine(prefix, "lib/quorvix/quorvix"));
+    std::ofstream(manifest, std::ios::binary | std::ios::trunc) << text;
+
+    // After the install: quorvix-find changed, the help file replaced by a
+    // link to a file of the user's, a file of the user's in the folder.
+    std::ofstream(folder + "quorvix-find", std::ios::binary | std::ios::app) << "patched";
+    const std::string precious = tree.File("elsewhere/precious.txt", "keep");
+    ASSERT_EQ(::unlink((folder + "qx-help.rtf").c_str()), 0);
+    ASSERT_EQ(::symlink(precious.c_str(), (folder + "qx-help.rtf").c_str()), 0);
+    tree.File("prefix/lib/quorvix/my notes.txt", "mine");
+
+    QProcess quorvix;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QUORVIX_END_TO_END"), QStringLiteral("1"));
+    env.insert(QStringLiteral("TMPDIR"), QString::fromStdString(tree.Dir("tmp")));
+    env.insert(QStringLiteral("QUORVIX_REGISTRY_DIR"), QString::fromStdString(tree.Dir("registry")));
+    quorvix.setProcessEnvironment(env);
+    // The uninstall program reports on the output it inherits.
+    const std::string report = tree.Root() + "report.txt";
+    quorvix.setStandardOutputFile(QString::fromStdString(report));
+    quorvix.start(QString::fromStdString(program),
+                  {QStringLiteral("--gtest_also_run_disabled_tests"),
+                   QStringLiteral("--gtest_filter=UninstallEndToEnd.DISABLED_QuorvixAsInstalled")});
+    ASSERT_TRUE(quorvix.waitForFinished(60000));
+    EXPECT_EQ(quorvix.exitCode(), 0) << test::FileBytes(report);
+
+    const bool completed = QTest::qWaitFor(
+        [&] { return test::FileBytes(report).find(stub::kCompleted) != std::string::npos; }, 30000);
+    ASSERT_TRUE(completed) << test::FileBytes(report);
+    QTest::qWait(200);  // the program's own file goes right after the report
+
+    EXPECT_EQ(Entries(prefix), (std::set<std::string>{"lib", "lib/quorvix", "lib/quorvix/my notes.txt",
+                                                      "lib/quorvix/quorvix-find"}));
+    EXPECT_EQ(test::FileBytes(precious), "keep");
+    const std::string log = test::FileBytes(report);
+    EXPECT_NE(log.find(FormatText(stub::kFmtChangedKept, (folder + "quorvix-find").c_str())), std::string::npos)
+        << log;
+    EXPECT_NE(log.find(FormatText(stub::kFmtFolderKept, folder.c_str())), std::string::npos) << log;
+    // The uninstall program removed its own file too; its window, which
+    // waits for "Close", is closed here.
+    for (const std::string& e : Entries(tree.Root() + "tmp"))
+        EXPECT_EQ(e.find("QXuninst"), std::string::npos) << e;
+    EndProgramsRunFrom(tree.Root() + "tmp/QXuninst");
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The installation record in the machine's hive: what goes in once, what
 // with each new version, and what every time.
-#include "settings/install_record.h"
+#include "uninstall/install_record.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "settings/file_size_or_zero.h"
+#include "uninstall/file_size_or_zero.h"
 
 #include <sys/stat.h>
 

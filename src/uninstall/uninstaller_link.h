@@ -83,7 +83,8 @@ std::optional<LinkHeader> DecodeLinkHeader(std::string_view header);
 
 // The program's side of the link, sending to the stub's connection.
 // SendLinkRecord sends one record as WM_COPYDATA (data kind 2, wParam the
-// sender) and waits for the stub to take it; false when it did not.
+// sender); the stub answers each, but the program does not wait for the
+// answers. False when the record could not be written.
 bool SendLinkRecord(LinkChannel& target, std::uint32_t sender, std::uint8_t type, std::string_view payload);
 bool SendWaitForProcess(LinkChannel& target, std::uint32_t sender, std::uint32_t processId);
 bool SendDeleteFile(LinkChannel& target, std::uint32_t sender, const std::string& path);

@@ -1,4 +1,4 @@
-#include "settings/uninstaller_link.h"
+#include "uninstall/uninstaller_link.h"
 
 #include <gtest/gtest.h>
 

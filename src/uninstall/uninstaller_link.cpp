@@ -1,12 +1,9 @@
-#include "settings/uninstaller_link.h"
+#include "uninstall/uninstaller_link.h"
 
-#include "settings/link_socket.h"
+#include "uninstall/link_socket.h"
 
 namespace qx {
 namespace {
-
-// How long the program waits for the stub to take one record.
-constexpr int kRecordReplyTimeoutMs = 10000;
 
 void PutU32(std::string& out, std::uint32_t v)
 {
@@ -101,8 +98,11 @@ bool SendLinkRecord(LinkChannel& target, std::uint32_t sender, std::uint8_t type
     m.WParam = sender;
     m.LParam = kLinkRecordDataKind;
     m.Data = EncodeLinkRecord(type, payload);
-    const std::optional<LinkMessage> reply = target.Send(m, kRecordReplyTimeoutMs);
-    return reply && reply->LParam != 0;
+    m.Mode = LinkMode::Sent;
+    // The stream keeps the order, so the stub has every record before the
+    // start signal; its replies are not waited for, so the window never
+    // waits on the stub.
+    return target.Write(m);
 }
 
 bool SendWaitForProcess(LinkChannel& target, std::uint32_t sender, std::uint32_t processId)

@@ -16,9 +16,9 @@ public:
     virtual std::string ProgramFile() = 0;
     // The process the uninstall program waits for before it deletes anything.
     virtual std::uint32_t ProcessId() = 0;
-    // Starts the written-out uninstall program with its one argument; false
-    // when it could not be started.
-    virtual bool StartStub(const std::string& path, const std::string& argument) = 0;
+    // Starts the written-out uninstall program with `linkFd`, its end of the
+    // link (StartWithLink); false when it could not be started.
+    virtual bool StartStub(const std::string& path, int linkFd) = 0;
 };
 
 // The host in use; SetUninstallHost(nullptr) restores the real one.

@@ -1,9 +1,10 @@
-#include "settings/uninstall_files.h"
+#include "uninstall/uninstall_files.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 namespace qx {
@@ -15,11 +16,6 @@ bool Exists(const std::string& path)
     return ::lstat(path.c_str(), &st) == 0;
 }
 
-bool EndsWith(const std::string& text, const std::string& tail)
-{
-    return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
-}
-
 }  // namespace
 
 std::string FolderOf(const std::string& path)
@@ -28,26 +24,22 @@ std::string FolderOf(const std::string& path)
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
-UninstallPlan PlanUninstall(const std::string& programFile, std::uint32_t processId)
+UninstallPlan PlanUninstall(const InstalledCopy& installed, std::uint32_t processId)
 {
     UninstallPlan plan;
     plan.ProcessId = processId;
-    plan.Folder = FolderOf(programFile);
-    plan.Files.push_back(programFile);
-    for (const char* name : {kFindProgramName, kHelpFileName}) {
-        const std::string path = plan.Folder + name;
-        if (Exists(path))
-            plan.Files.push_back(path);
-    }
-    // "/lib/quorvix/" at the end: the prefix is what comes before it.
-    const std::string tail = std::string("/") + kProgramFolderTail;
-    if (EndsWith(plan.Folder, tail)) {
-        const std::string prefix = plan.Folder.substr(0, plan.Folder.size() - tail.size() + 1);
-        for (const char* shared : {kDesktopEntryPath, kIconPath}) {
-            if (Exists(prefix + shared))
-                plan.Files.push_back(prefix + shared);
-        }
-    }
+    for (const ManifestFile& file : installed.Manifest.Files)
+        plan.Files.push_back(installed.Prefix + file.Path);
+    for (const std::string& link : installed.Manifest.Links)
+        plan.Files.push_back(installed.Prefix + link);
+    plan.Files.push_back(installed.ManifestPath());
+    std::vector<std::string> folders = installed.Manifest.Folders;
+    // A folder can only go once the folders inside it have gone.
+    std::stable_sort(folders.begin(), folders.end(), [](const std::string& a, const std::string& b) {
+        return std::count(a.begin(), a.end(), '/') > std::count(b.begin(), b.end(), '/');
+    });
+    for (const std::string& folder : folders)
+        plan.Folders.push_back(installed.Prefix + folder + '/');
     return plan;
 }
 

@@ -6,31 +6,27 @@
 #include <string>
 #include <vector>
 
+#include "uninstall/install_manifest.h"
+
 namespace qx {
 
 inline constexpr const char* kHelpFileName = "qx-help.rtf";
-inline constexpr const char* kFindProgramName = "quorvix-find";
-// The installed layout: the program folder is <prefix>/lib/quorvix/, the
-// desktop entry and icon go under <prefix>/share/.
-inline constexpr const char* kProgramFolderTail = "lib/quorvix/";
-inline constexpr const char* kDesktopEntryPath = "share/applications/Pln.Quorvix.desktop";
-inline constexpr const char* kIconPath = "share/icons/hicolor/scalable/apps/Pln.Quorvix.svg";
 
 // The folder of a file path, with its trailing "/".
 std::string FolderOf(const std::string& path);
 
 // What the stub is told to do, in order: wait for the process, delete the
-// files, remove the folder if it is empty.
+// files, remove the folders if they are empty.
 struct UninstallPlan {
     std::uint32_t ProcessId = 0;
     std::vector<std::string> Files;
-    std::string Folder;
+    std::vector<std::string> Folders;
 };
 
-// The program file always; then, only those that exist: quorvix-find and the
-// help file next to it, and when the program sits in an installed layout
-// (<prefix>/lib/quorvix/), the desktop entry and icon of that prefix.
-UninstallPlan PlanUninstall(const std::string& programFile, std::uint32_t processId);
+// The installed files of the manifest in its order, its links, then the
+// manifest itself; then the folders the install created, deepest first (each with
+// its trailing "/"). Full paths.
+UninstallPlan PlanUninstall(const InstalledCopy& installed, std::uint32_t processId);
 
 // The stub's file in `tempFolder` (with its trailing "/"): "QXuninst", and
 // while an entry of that name exists, one more "x": QXuninstx, QXuninstxx ...

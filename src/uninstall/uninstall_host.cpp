@@ -1,10 +1,11 @@
-#include "settings/uninstall_host.h"
+#include "uninstall/uninstall_host.h"
 
 #include <unistd.h>
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QProcess>
+
+#include "uninstall/stub_start.h"
 
 namespace qx {
 namespace {
@@ -16,12 +17,7 @@ public:
         return QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString();
     }
     std::uint32_t ProcessId() override { return static_cast<std::uint32_t>(::getpid()); }
-    bool StartStub(const std::string& path, const std::string& argument) override
-    {
-        // Started directly (no shell), detached: it outlives this process.
-        return QProcess::startDetached(QFile::decodeName(QByteArray::fromStdString(path)),
-                                       {QString::fromStdString(argument)});
-    }
+    bool StartStub(const std::string& path, int linkFd) override { return StartWithLink(path, linkFd) >= 0; }
 };
 
 UninstallHost* g_host = nullptr;

@@ -1,12 +1,12 @@
-#include "settings/install_record.h"
+#include "uninstall/install_record.h"
 
 #include <cstdint>
 
-#include "settings/file_size_or_zero.h"
+#include "uninstall/file_size_or_zero.h"
 #include "settings/registry.h"
 #include "settings/settings_keys.h"
-#include "settings/uninstall_files.h"
-#include "settings/uninstaller_link.h"
+#include "uninstall/uninstall_files.h"
+#include "uninstall/uninstaller_link.h"
 
 namespace qx {
 namespace {

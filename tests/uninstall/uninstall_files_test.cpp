@@ -1,4 +1,4 @@
-#include "settings/uninstall_files.h"
+#include "uninstall/uninstall_files.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -42,30 +42,46 @@ TEST(WriteStubFile, NewPrivateExecutableOnly)
     EXPECT_EQ(test::Content(target), "keep");
 }
 
-TEST(PlanUninstall, ProgramFilesOfTheFolderAndTheInstalledDesktopFiles)
+
+}  // namespace
+}  // namespace qx
+
+#include <QByteArray>
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include "uninstall/stub_start.h"
+
+namespace qx {
+namespace {
+
+// A mount point of this system that is mounted noexec, or empty.
+std::string NoExecMount()
 {
-    test::TempTree tree;
-    const std::string folder = tree.Dir("usr/lib/quorvix");
-    const std::string program = tree.File("usr/lib/quorvix/quorvix", "p");
+    std::ifstream mounts("/proc/self/mountinfo");
+    for (std::string line; std::getline(mounts, line);) {
+        std::istringstream fields(line);
+        std::string id, parent, device, root, point, options;
+        fields >> id >> parent >> device >> root >> point >> options;
+        if (("," + options + ",").find(",noexec,") != std::string::npos && point.find('\\') == std::string::npos)
+            return point + (point.back() == '/' ? "" : "/");
+    }
+    return {};
+}
 
-    UninstallPlan plan = PlanUninstall(program, 42);
-    EXPECT_EQ(plan.ProcessId, 42u);
-    EXPECT_EQ(plan.Files, std::vector<std::string>{program});
-    EXPECT_EQ(plan.Folder, folder);
-
-    const std::string find = tree.File("usr/lib/quorvix/quorvix-find", "f");
-    const std::string help = tree.File("usr/lib/quorvix/qx-help.rtf", "h");
-    const std::string entry = tree.File("usr/share/applications/Pln.Quorvix.desktop", "d");
-    const std::string icon = tree.File("usr/share/icons/hicolor/scalable/apps/Pln.Quorvix.svg", "i");
-    tree.File("usr/lib/quorvix/notes.txt", "the user's");
-    plan = PlanUninstall(program, 42);
-    EXPECT_EQ(plan.Files, (std::vector<std::string>{program, find, help, entry, icon}));
-
-    // A program outside an installed layout (a build folder, say) never
-    // names desktop files it did not install.
-    const std::string loose = tree.File("build/quorvix", "p");
-    tree.File("share/applications/Pln.Quorvix.desktop", "d");
-    EXPECT_EQ(PlanUninstall(loose, 1).Files, std::vector<std::string>{loose});
+TEST(StubFolders, FoldersWhereProgramsMayNotRunAreNeverUsed)
+{
+    EXPECT_TRUE(MountedNoExec("/nonexistent/folder/"));
+    const std::string noexec = NoExecMount();
+    if (noexec.empty())
+        GTEST_SKIP() << "no file system here is mounted noexec";
+    EXPECT_TRUE(MountedNoExec(noexec));
+    const QByteArray saved = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QByteArray::fromStdString(noexec));
+    const std::vector<std::string> folders = StubFolders();
+    qputenv("TMPDIR", saved);
+    EXPECT_EQ(std::find(folders.begin(), folders.end(), noexec), folders.end());
 }
 
 }  // namespace
