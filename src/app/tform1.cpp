@@ -104,6 +104,14 @@ void TForm1::FormCreate()
     // 13. The path column gives up the room a vertical scroll bar takes.
     const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, ListView1);
     ListView1->header()->resizeSection(1, ListView1->header()->sectionSize(1) - scrollBar);
+    // From here on the path column takes the width the window gains, and
+    // gives way when a value column widens, keeping the room beside the
+    // columns that the design size leaves.
+    int designColumns = 0;
+    for (int width : kResultColumnWidths)
+        designColumns += width;
+    ListView1->SetPathColumnFills(kDesignListWidth - (designColumns - scrollBar));
+    ApplyLayoutSettings();
 
     // 14. The command line (-page N, -uninstall).
     ScanCommandLine();

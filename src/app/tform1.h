@@ -34,6 +34,7 @@
 namespace qx {
 
 class FileOps;
+class TRegistry;
 class LinkChannel;
 class LinkServer;
 class WindowSearchHost;
@@ -57,6 +58,8 @@ public:
     // Design size of the client area; the layout is in pixels at 96 dpi.
     static constexpr int kDesignWidth = 688;
     static constexpr int kDesignHeight = 454;
+    // The result list's width at the design size (right of the buttons).
+    static constexpr int kDesignListWidth = 504;
     static constexpr int kStatusAreaHeight = 132;
     // Smallest client area the window can be dragged to.
     static constexpr int kMinClientWidth = 180;
@@ -75,6 +78,10 @@ public:
     // Saves the settings (and the installation record) when the window
     // closes, if CheckBoxSaveReg is ticked.
     void FormClose();
+
+    // Whether the window's place came from the settings (then it is not
+    // centred at start).
+    bool PlacedFromSettings() const { return placedFromSettings_; }
 
     // Reacts to the user switching pages.
     void PageControl1Change();
@@ -162,6 +169,9 @@ public:
     // Scans the program's own command line, or the given one.
     void ScanCommandLine();
     void ScanCommandLine(const std::string& line);
+    // Folders named on the command line: the folder list holds them (each
+    // with its subfolders) instead of the stored ones.
+    void SetStartFolders(const std::vector<std::string>& folders);
     void RunUninstaller();
     // Deletes the settings and the installation record, with no question.
     void DeleteRegistrySettings();
@@ -288,6 +298,12 @@ private:
     // Loads the settings (start-up steps 3 to 11); false when a stored value
     // could not be read, which ends the start-up.
     bool LoadSettings();
+    // The window's place, the column widths and the sort state as the
+    // settings hold them: read by LoadSettings, applied once the start-up
+    // layout steps have run. A value missing or of another type is skipped.
+    void ReadLayoutSettings(TRegistry& reg);
+    void ApplyLayoutSettings();
+    void WriteLayoutSettings(TRegistry& reg) const;
     QString VersionText() const;
 
     // What the installation record says about this program.
@@ -311,6 +327,9 @@ private:
     std::vector<QWidget*> components_;
 
     bool busy_ = false;
+    QByteArray savedPlacement_;
+    std::vector<int> savedColumnWidths_;
+    bool placedFromSettings_ = false;
     StatusGeometry geometry_;
     SearchObserver* observer_ = nullptr;
     WindowSearchHost* activeHost_ = nullptr;  // the running search's host, if any

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "app/tform1.h"
+#include "platform/version.h"
 #include "controls/jpeg_image.h"
 
 namespace qx {
@@ -85,7 +86,7 @@ void TForm1::CreateAboutPage()
     if (picture.open(QIODevice::ReadOnly))
         ImageAbout->setPixmap(QPixmap::fromImage(DecodeJpeg(picture.readAll()).Image));
 
-    LabelVersion = PlaceOnPage(new QLabel(QStringLiteral("V 1.6.2.82"), page), "LabelVersion", QRect(284, 192, 112, 24));
+    LabelVersion = PlaceOnPage(new QLabel(QStringLiteral("V ") + QString::fromLatin1(kQuorvixVersion), page), "LabelVersion", QRect(284, 192, 112, 24));
     LabelVersion->setFont(AboutFont(false));
     LabelVersion->setAlignment(Qt::AlignCenter);
     SetTextColour(LabelVersion, kVersionColour);

@@ -1,9 +1,11 @@
 // Loading the options at start-up and saving them when the window closes.
 #include <QCoreApplication>
 #include <QFile>
+#include <algorithm>
 
 #include "app/tform1.h"
 #include "controls/message_service.h"
+#include "results/result_sort.h"
 #include "settings/install_record.h"
 #include "settings/mask_list_rules.h"
 #include "settings/registry.h"
@@ -104,6 +106,7 @@ bool TForm1::LoadSettings()
                 ReadList(reg, CLBoxLiMa, ButtonRemoveLiMa, regval::MaskLimit, regval::MaskLimitChecked);
                 ReadList(reg, CLBoxExMa, ButtonRemoveExMa, regval::MaskExclude, regval::MaskExcludeChecked);
             }
+            ReadLayoutSettings(reg);
         }
     } catch (const RegistryError& error) {
         // The registry object is gone (with what it changed) before the box
@@ -129,6 +132,59 @@ bool TForm1::LoadSettings()
     if (ComboBoxLimitSize->currentIndex() < 0)
         ComboBoxLimitSize->setCurrentIndex(0);
     return true;
+}
+
+void TForm1::ReadLayoutSettings(TRegistry& reg)
+{
+    if (reg.GetDataType(regval::WindowPlacement) == RegType::Binary) {
+        const std::string bytes = reg.ReadBinaryData(regval::WindowPlacement);
+        savedPlacement_ = QByteArray(bytes.data(), qsizetype(bytes.size()));
+    }
+    if (reg.GetDataType(regval::ColumnWidths) == RegType::Sz) {
+        savedColumnWidths_.clear();
+        const QStringList parts = QString::fromStdString(reg.ReadString(regval::ColumnWidths)).split(u',');
+        for (const QString& part : parts) {
+            bool ok = false;
+            const int width = part.trimmed().toInt(&ok);
+            if (!ok || width < 0) {
+                savedColumnWidths_.clear();  // not written by this program: ignored whole
+                break;
+            }
+            savedColumnWidths_.push_back(width);
+        }
+        if (savedColumnWidths_.size() != size_t(kResultColumnCount))
+            savedColumnWidths_.clear();
+    }
+    if (reg.GetDataType(regval::SortState) == RegType::Dword) {
+        const std::int32_t state = reg.ReadInteger(regval::SortState);
+        const int column = state & kSortColumnMask;
+        if (state >= 0 && state <= 0x0F && (column < kResultColumnCount || column == kSortColumnMask))
+            SortState = static_cast<std::uint8_t>(state);
+    }
+}
+
+void TForm1::ApplyLayoutSettings()
+{
+    if (!savedColumnWidths_.empty()) {
+        // A column dragged to nothing would be lost to the user.
+        std::vector<int> widths = savedColumnWidths_;
+        for (int& width : widths)
+            width = std::clamp(width, 8, 4000);
+        ListView1->SetColumnWidths(widths);
+    }
+    if (!savedPlacement_.isEmpty())
+        placedFromSettings_ = restoreGeometry(savedPlacement_);
+}
+
+void TForm1::WriteLayoutSettings(TRegistry& reg) const
+{
+    const QByteArray placement = saveGeometry();
+    reg.WriteBinaryData(regval::WindowPlacement, std::string_view(placement.constData(), size_t(placement.size())));
+    QStringList widths;
+    for (int width : ListView1->ColumnWidths())
+        widths << QString::number(width);
+    reg.WriteString(regval::ColumnWidths, widths.join(u',').toStdString());
+    reg.WriteInteger(regval::SortState, SortState);
 }
 
 QString TForm1::VersionText() const
@@ -162,6 +218,7 @@ void TForm1::FormClose()
         WriteList(reg, CLBoxFo, regval::Folders, regval::FoldersRecursively);
         WriteList(reg, CLBoxLiMa, regval::MaskLimit, regval::MaskLimitChecked);
         WriteList(reg, CLBoxExMa, regval::MaskExclude, regval::MaskExcludeChecked);
+        WriteLayoutSettings(reg);
     }
     ButtonDelReg->setEnabled(true);
     WriteInstallRecord(reg, InstallInfo());

@@ -60,6 +60,16 @@ void TForm1::ScanCommandLine(const std::string& line)
     }
 }
 
+void TForm1::SetStartFolders(const std::vector<std::string>& folders)
+{
+    CLBoxFo->clear();
+    for (const std::string& folder : folders)
+        CLBoxFo->AddEntry(QFile::decodeName(QByteArray::fromStdString(folder)), true);
+    ButtonRemoveFo->setEnabled(CLBoxFo->count() > 0);
+    if (CLBoxFo->count() > 0)
+        CLBoxFo->setCurrentRow(0, QItemSelectionModel::ClearAndSelect);
+}
+
 void TForm1::RunUninstaller()
 {
     QGuiApplication::setApplicationDisplayName(QString::fromLatin1(kUninstallingTitle));
@@ -120,6 +130,7 @@ void TForm1::UninstRequest(LinkChannel& stub)
 {
     UninstallHost& host = CurrentUninstallHost();
     const UninstallPlan plan = PlanUninstall(host.ProgramFile(), host.ProcessId());
+    RemoveInstalledLinks(host.ProgramFile());
     const std::uint32_t self = uninstallerLink_->Number();
     SendWaitForProcess(stub, self, plan.ProcessId);
     for (const std::string& file : plan.Files)

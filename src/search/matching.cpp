@@ -529,6 +529,7 @@ private:
         row.Folder = file.Path();
         row.Size = file.Size;
         row.DateText = DosTimeText(file.Time);
+        row.Time = file.Time;
         if (options_.ShowCrc)
             row.CrcText = CrcText(file.CRC);
         row.Parity = toggle_ ? 0 : 1;

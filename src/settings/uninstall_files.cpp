@@ -20,6 +20,15 @@ bool EndsWith(const std::string& text, const std::string& tail)
     return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
 
+// Whether `path` is a symbolic link whose text is exactly `target` (the
+// links the install makes); another link of that name is someone else's.
+bool LinksTo(const std::string& path, const std::string& target)
+{
+    char text[4096];
+    const ssize_t n = ::readlink(path.c_str(), text, sizeof text);
+    return n > 0 && std::string(text, static_cast<std::size_t>(n)) == target;
+}
+
 }  // namespace
 
 std::string FolderOf(const std::string& path)
@@ -47,8 +56,24 @@ UninstallPlan PlanUninstall(const std::string& programFile, std::uint32_t proces
             if (Exists(prefix + shared))
                 plan.Files.push_back(prefix + shared);
         }
+        // The links in <prefix>/bin/ are removed by Quorvix itself (see
+        // RemoveInstalledLinks): the uninstall program deletes files only.
     }
     return plan;
+}
+
+void RemoveInstalledLinks(const std::string& programFile)
+{
+    const std::string folder = FolderOf(programFile);
+    const std::string tail = std::string("/") + kProgramFolderTail;
+    if (!EndsWith(folder, tail))
+        return;
+    const std::string prefix = folder.substr(0, folder.size() - tail.size() + 1);
+    for (const char* name : {"quorvix", kFindProgramName}) {
+        const std::string link = prefix + kBinFolder + name;
+        if (LinksTo(link, std::string("../") + kProgramFolderTail + name))
+            ::unlink(link.c_str());
+    }
 }
 
 std::string StubFileName(const std::string& tempFolder)

@@ -15,6 +15,8 @@ inline constexpr const char* kFindProgramName = "quorvix-find";
 inline constexpr const char* kProgramFolderTail = "lib/quorvix/";
 inline constexpr const char* kDesktopEntryPath = "share/applications/Pln.Quorvix.desktop";
 inline constexpr const char* kIconPath = "share/icons/hicolor/scalable/apps/Pln.Quorvix.svg";
+// The links <prefix>/bin/<name> to the programs of the program folder.
+inline constexpr const char* kBinFolder = "bin/";
 
 // The folder of a file path, with its trailing "/".
 std::string FolderOf(const std::string& path);
@@ -31,6 +33,12 @@ struct UninstallPlan {
 // help file next to it, and when the program sits in an installed layout
 // (<prefix>/lib/quorvix/), the desktop entry and icon of that prefix.
 UninstallPlan PlanUninstall(const std::string& programFile, std::uint32_t processId);
+
+// In an installed layout, removes the links <prefix>/bin/quorvix and
+// <prefix>/bin/quorvix-find that the install made (links with that exact
+// text only). Nobody runs a program through a link, so they can go before
+// the programs themselves do.
+void RemoveInstalledLinks(const std::string& programFile);
 
 // The stub's file in `tempFolder` (with its trailing "/"): "QXuninst", and
 // while an entry of that name exists, one more "x": QXuninstx, QXuninstxx ...

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <QFile>
 #include <QProcess>
 #include <QTest>
 
@@ -62,8 +63,30 @@ TEST(UninstallEndToEnd, RemovesQuorvixFilesAndKeepsTheUsersFile)
         folder + "quorvix", folder + "quorvix-find", help,
         prefix + "/share/applications/Pln.Quorvix.desktop",
         prefix + "/share/icons/hicolor/scalable/apps/Pln.Quorvix.svg"};
+    const std::vector<std::string> links = {prefix + "/bin/quorvix", prefix + "/bin/quorvix-find"};
     for (const std::string& f : quorvixFiles)
         ASSERT_TRUE(Present(f)) << f;
+    for (const std::string& f : links)
+        ASSERT_TRUE(Present(f)) << f;
+    // Both programs are on the PATH through PREFIX/bin, stripped of their
+    // debugging information; the menu entry speaks Chinese too.
+    for (const char* name : {"quorvix", "quorvix-find"}) {
+        QProcess run;
+        run.start(QString::fromStdString(prefix + "/bin/" + name), {QStringLiteral("--version")});
+        ASSERT_TRUE(run.waitForFinished(20000));
+        EXPECT_EQ(run.readAllStandardOutput().toStdString(), std::string(name) + " (Quorvix) 1.6.2.82\n");
+        QProcess sections;
+        sections.start(QStringLiteral("readelf"), {QStringLiteral("-S"), QString::fromStdString(folder + name)});
+        if (sections.waitForFinished(20000) && sections.exitCode() == 0)
+            EXPECT_EQ(sections.readAllStandardOutput().indexOf(".debug_info"), -1) << name;
+    }
+    {
+        QFile entry(QString::fromStdString(prefix + "/share/applications/Pln.Quorvix.desktop"));
+        ASSERT_TRUE(entry.open(QIODevice::ReadOnly));
+        const QByteArray text = entry.readAll();
+        EXPECT_NE(text.indexOf("\nName[zh_CN]="), -1);
+        EXPECT_NE(text.indexOf("\nComment[zh_CN]="), -1);
+    }
     const std::string usersFile = tree.File("prefix/lib/quorvix/my notes.txt", "mine");
 
     // The uninstall program is written to the temporary folder.
@@ -86,10 +109,13 @@ TEST(UninstallEndToEnd, RemovesQuorvixFilesAndKeepsTheUsersFile)
         // Quorvix answers the uninstall program and closes.
         EXPECT_TRUE(QTest::qWaitFor([&] { return !form.isVisible(); }, 15000));
     }
-    // Quorvix's process has not ended yet: nothing is gone.
+    // Quorvix's process has not ended yet: nothing is gone but the links
+    // in PREFIX/bin, which Quorvix removed itself when it answered.
     QTest::qWait(200);
     for (const std::string& f : quorvixFiles)
         EXPECT_TRUE(Present(f)) << f;
+    for (const std::string& f : links)
+        EXPECT_FALSE(Present(f)) << f;
 
     host.Running.kill();
     host.Running.waitForFinished();
