@@ -41,8 +41,14 @@ ContentPrefetcher::ContentPrefetcher(const FileVector& files, RunLayout runs, in
         if (runs_.StartsRun(p) && runs_.RunEnd[p] == p + 1)
             continue;  // nothing to compare it with
         SampleSlot(k).State.store(kQueued, std::memory_order_relaxed);
-        if (files_[k].Size <= kReadWholeUpTo)
+        const auto size = static_cast<std::uint64_t>(files_[k].Size);
+        if (files_[k].Size <= kReadWholeUpTo) {
             CrcSlot(k).State.store(kQueued, std::memory_order_relaxed);
+            sampleWork_ += kOpenCost + size;
+        } else {
+            sampleWork_ += kOpenCost;
+            checksumWork_.fetch_add(kOpenCost + size, std::memory_order_relaxed);
+        }
     }
     piecesLeft_.store(pieces_, std::memory_order_relaxed);
     if (pieces_ == 0)
@@ -130,6 +136,7 @@ void ContentPrefetcher::ReadSamples(std::size_t begin, std::size_t end, FolderCa
         const Fingerprints f =
             FileFingerprints(ContentRefOf(file, folders), wantCrc ? kReadWholeUpTo : 0, file.Size);
         Publish(SampleSlot(k), f.SampleOk, f.Sample);
+        done_.fetch_add(kOpenCost + (wantCrc ? static_cast<std::uint64_t>(file.Size) : 0), std::memory_order_relaxed);
         if (wantCrc) {
             if (f.CrcTried)
                 Publish(CrcSlot(k), f.CrcOk, f.Crc);
@@ -176,6 +183,10 @@ void ContentPrefetcher::PlanChecksums()
         if (Stopping())
             return;
     }
+    std::uint64_t planned = 0;
+    for (std::uint32_t k : plan)
+        planned += kOpenCost + static_cast<std::uint64_t>(files_[k].Size);
+    checksumWork_.store(planned, std::memory_order_relaxed);
     checksums_ = std::move(plan);
     planned_.store(true, std::memory_order_release);
 }
@@ -201,7 +212,8 @@ void ContentPrefetcher::ReadChecksums(FolderCache& folders)
             continue;  // the caller got there first
         std::uint32_t crc = 0;
         // Stopped only once the comparison is over, when nobody takes the result.
-        const bool ok = FileCRC32(ContentRefOf(files_[k], folders), crc, &stop_);
+        done_.fetch_add(kOpenCost, std::memory_order_relaxed);
+        const bool ok = FileCRC32(ContentRefOf(files_[k], folders), crc, &stop_, &done_);
         Publish(CrcSlot(k), ok, crc);
         Notify();
     }
@@ -249,6 +261,11 @@ bool ContentPrefetcher::Take(Slot slot, bool& ok, std::uint32_t& value)
     }
 }
 
+void ContentPrefetcher::CountCallerRead(std::uint64_t work)
+{
+    done_.fetch_add(work, std::memory_order_relaxed);
+}
+
 bool ContentPrefetcher::Sample(std::size_t k, std::uint32_t& sample)
 {
     bool ok = false;
@@ -257,6 +274,7 @@ bool ContentPrefetcher::Sample(std::size_t k, std::uint32_t& sample)
         sample = value;
         return ok;
     }
+    CountCallerRead(kOpenCost);
     return FileSample(ContentRefOf(files_[k], callerFolders_), sample);
 }
 
@@ -268,7 +286,8 @@ bool ContentPrefetcher::Crc(std::size_t k, std::uint32_t& crc)
         crc = value;
         return ok && !AbortFlag.load(std::memory_order_relaxed);
     }
-    return FileCRC32(ContentRefOf(files_[k], callerFolders_), crc);
+    CountCallerRead(kOpenCost);
+    return FileCRC32(ContentRefOf(files_[k], callerFolders_), crc, nullptr, &done_);
 }
 
 }  // namespace qx

@@ -42,7 +42,8 @@ void CRC32Update(std::uint32_t& crc, const void* data, std::size_t length)
 
 namespace {
 
-bool ChecksumFile(const ContentFileRef& ref, std::uint32_t& crc, CrcReadStats* stats, const std::atomic<bool>* stop)
+bool ChecksumFile(const ContentFileRef& ref, std::uint32_t& crc, CrcReadStats* stats, const std::atomic<bool>* stop,
+                  std::atomic<std::uint64_t>* bytesRead = nullptr)
 {
     const ContentFile file(ref, kMaxContentPath);
     if (!file.IsOpen())
@@ -65,6 +66,8 @@ bool ChecksumFile(const ContentFileRef& ref, std::uint32_t& crc, CrcReadStats* s
             readOk = file.ReadExactly(piece, n, offset);
             if (readOk)
                 CRC32Update(crc, piece, n);
+            if (bytesRead)
+                bytesRead->fetch_add(n, std::memory_order_relaxed);
             done += n;
             offset += static_cast<std::int64_t>(n);
         }
@@ -81,9 +84,10 @@ bool ChecksumFile(const ContentFileRef& ref, std::uint32_t& crc, CrcReadStats* s
 
 }  // namespace
 
-bool FileCRC32(const ContentFileRef& file, std::uint32_t& crc, const std::atomic<bool>* stop)
+bool FileCRC32(const ContentFileRef& file, std::uint32_t& crc, const std::atomic<bool>* stop,
+               std::atomic<std::uint64_t>* bytesRead)
 {
-    return ChecksumFile(file, crc, nullptr, stop);
+    return ChecksumFile(file, crc, nullptr, stop, bytesRead);
 }
 
 bool FileCRC32(const std::string& path, std::uint32_t& crc, CrcReadStats* stats)

@@ -34,8 +34,11 @@ struct CrcReadStats {
 // comes up short, or AbortFlag is raised (tested after every block).
 bool FileCRC32(const std::string& path, std::uint32_t& crc, CrcReadStats* stats = nullptr);
 // The same for a file named inside an open folder; also gives up after a
-// block when `stop` (if given) is raised.
-bool FileCRC32(const ContentFileRef& file, std::uint32_t& crc, const std::atomic<bool>* stop = nullptr);
+// block when `stop` (if given) is raised. `bytesRead` (if given) grows by
+// every piece read, as it is read (a progress bar watches it from another
+// thread).
+bool FileCRC32(const ContentFileRef& file, std::uint32_t& crc, const std::atomic<bool>* stop = nullptr,
+               std::atomic<std::uint64_t>* bytesRead = nullptr);
 // The same, also giving up after a block when `stop` is raised (a read-ahead
 // whose result nobody will ask for any more).
 bool FileCRC32(const std::string& path, std::uint32_t& crc, const std::atomic<bool>& stop);

@@ -129,6 +129,7 @@ public:
             ++position;
             host_.SetProgress(position, maximum);
             host_.SetPercentText(std::to_string(static_cast<long long>(position) * 100 / maximum) + "%");
+            TellReadAhead();
             if (Aborted())
                 return;
         }
@@ -288,7 +289,18 @@ private:
     std::unique_ptr<ContentPrefetcher> StartPrefetch() const
     {
         return std::make_unique<ContentPrefetcher>(files_, RunLayout{order_, positionOf_, runEnd_}, kPrefetchThreads,
-                                                   [this] { host_.WhileWaiting(); });
+                                                   [this] {
+                                                       TellReadAhead();
+                                                       host_.WhileWaiting();
+                                                   });
+    }
+
+    // Most of a comparison's time goes into reading ahead, much of it while
+    // the first references wait: the host hears how far the reading is.
+    void TellReadAhead() const
+    {
+        if (prefetcher_)
+            host_.ReadAheadProgress(prefetcher_->WorkDone(), prefetcher_->WorkTotal());
     }
 
     bool ReadSample(std::size_t k, std::uint32_t& sample)
