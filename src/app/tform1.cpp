@@ -92,7 +92,9 @@ void TForm1::FormCreate()
     //    values, add the default exclude masks on a first start, repair the
     //    size-limit operator. A value that cannot be read ends the start-up
     //    here, after its error box; the window opens anyway.
-    if (!LoadSettings())
+    const bool loaded = LoadSettings();
+    ReportDamagedSettings();
+    if (!loaded)
         return;
 
     // 12. On a small screen the window takes the whole width of the work area.

@@ -29,6 +29,7 @@
 #include "controls/url_label.h"
 #include "search/file_table.h"
 #include "search/result_row.h"
+#include "settings/hive_file.h"
 #include "settings/install_record.h"
 
 namespace qx {
@@ -48,6 +49,12 @@ public:
     virtual void OnRow(const ResultRow& /*row*/) {}
     virtual void OnMessageStep() {}
 };
+
+// The notice about a damaged settings file (message service, warning).
+inline constexpr const char* kFmtSettingsDamaged = "设置文件 \"%s\" 已损坏, 已另存为 \"%s\".";
+inline constexpr const char* kFmtSettingsDamagedNotKept = "设置文件 \"%s\" 已损坏.";
+inline constexpr const char* kFmtSettingsDamagedLine = "\r\n第 %d 行无法读取.";
+inline constexpr const char* kMsgSettingsDamagedLoaded = "\r\n能读取的设置都已载入, 其余的设置为默认值.";
 
 class TForm1 : public QWidget {
     Q_OBJECT
@@ -302,8 +309,14 @@ private:
     // settings hold them: read by LoadSettings, applied once the start-up
     // layout steps have run. A value missing or of another type is skipped.
     void ReadLayoutSettings(TRegistry& reg);
+    // Tells the user, once, of a settings file that was found damaged and
+    // kept aside while the settings were read.
+    void ReportDamagedSettings();
     void ApplyLayoutSettings();
     void WriteLayoutSettings(TRegistry& reg) const;
+    // Writes every option of the settings key into the open key, in the
+    // design's order (the save at close, without the window's layout).
+    void WriteSettingsValues(TRegistry& reg) const;
     QString VersionText() const;
 
     // What the installation record says about this program.
@@ -327,6 +340,7 @@ private:
     std::vector<QWidget*> components_;
 
     bool busy_ = false;
+    std::vector<HiveDamage> settingsDamage_;
     QByteArray savedPlacement_;
     std::vector<int> savedColumnWidths_;
     bool placedFromSettings_ = false;

@@ -6,6 +6,8 @@
 
 #include <QString>
 #include <functional>
+#include <string_view>
+#include <vector>
 
 #include "settings/hive.h"
 
@@ -22,8 +24,27 @@ QString HiveFilePath(HiveId hive);
 
 // Reads a hive file. A missing file is an empty hive. A file that cannot be
 // read as a hive is renamed to "<name>.damaged-<yyyyMMdd-HHmmss>" (never
-// over another file) and counts as empty.
+// over another file); what can still be read of it (see SalvageHiveText)
+// is the hive, and the damage is reported through TakeHiveDamage.
 HiveKey LoadHiveFile(const QString& path);
+
+// Reads as much of a damaged hive text as can be read: every key line and
+// value line that reads on its own, a value under the last key line that
+// read; lines that do not read are passed over, and so are the values after
+// a key line that does not. A key named twice is one key; of a value named
+// twice in a key the first is kept. `firstBadLine` (1-based) receives the
+// first line passed over, 0 when there was none.
+HiveKey SalvageHiveText(std::string_view text, int* firstBadLine = nullptr);
+
+// A damaged hive file found by LoadHiveFile: where it was, where it was kept
+// aside and the first line that could not be read.
+struct HiveDamage {
+    QString File;
+    QString KeptAs;
+    int Line = 0;
+};
+// The damage found since the last call, each once.
+std::vector<HiveDamage> TakeHiveDamage();
 
 // Whether the hive's folder exists or can be made and the file in it can
 // be replaced.
