@@ -228,8 +228,8 @@ TEST(FindArguments, HelpAndVersionGoToStandardOutput)
     EXPECT_EQ(help.ExitStatus, 0);
     EXPECT_THAT(help.Out, HasSubstr("Usage: quorvix-find [OPTION]... FOLDER..."));
     EXPECT_THAT(help.Out, HasSubstr("--skip-size OPN[UNIT]"));
-    // "?" stands for one byte, not one character: "?.txt" does not match "é.txt".
-    EXPECT_THAT(help.Out, HasSubstr("? one byte"));
+    // "?" stands for one character: "?.txt" matches "é.txt".
+    EXPECT_THAT(help.Out, HasSubstr("? one\ncharacter"));
     FindRun version = RunFind({"--version"});
     EXPECT_EQ(version.ExitStatus, 0);
     EXPECT_THAT(version.Out, HasSubstr("quorvix-find"));
