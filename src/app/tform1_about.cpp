@@ -99,7 +99,10 @@ void TForm1::CreateAboutPage()
     SetTextColour(LabelCopyright, Qt::white);
 
     UrlLabelMail = NewCreditLink(page, "UrlLabelMail", QRect(350, 224, 63, 24), QStringLiteral("the Quorvix team"));
-    UrlLabelMail->setAlignment(Qt::AlignCenter);
+    // Centred in its designed width; a caption wider than that fills the
+    // label, and is then held at its left edge, so that the narrower hover
+    // font does not move it sideways.
+    UrlLabelMail->setAlignment(UrlLabelMail->width() > 63 ? (Qt::AlignLeft | Qt::AlignVCenter) : Qt::AlignCenter);
     UrlLabelMail->URL = QStringLiteral("mailto:team@example.org");
     UrlLabelMail->URLClipboard = QStringLiteral("team@example.org");
     UrlLabelMail->setToolTip(UrlLabelMail->URLClipboard);
