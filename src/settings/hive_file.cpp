@@ -76,6 +76,13 @@ HiveKey SalvageFile(const QString& path, const QString& keptAs)
     return hive;
 }
 
+bool HoldsValues(const HiveKey& key)
+{
+    if (!key.Values.empty())
+        return true;
+    return std::any_of(key.SubKeys.begin(), key.SubKeys.end(), HoldsValues);
+}
+
 QString LockPath(const QString& path)
 {
     return path + QStringLiteral(".lock");
@@ -223,6 +230,18 @@ bool UpdateHiveFile(const QString& path, const std::function<void(HiveKey&)>& ch
     case ReadOutcome::Unreadable: return false;  // replacing it would lose what it holds
     }
     change(hive);
+    if (!HoldsValues(hive)) {
+        // Nothing left worth a file (settings deleted, an uninstall): the
+        // file goes, and its folder too once the lock is gone and nothing
+        // else is in it.
+        if (QFileInfo::exists(path) && !QFile::remove(path))
+            return false;
+        lock.unlock();
+        QDir().rmdir(QFileInfo(path).absolutePath());
+        if (saved)
+            *saved = std::move(hive);
+        return true;
+    }
     const std::string text = WriteHiveText(hive);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))

@@ -51,8 +51,10 @@ std::vector<HiveDamage> TakeHiveDamage();
 bool HiveWritable(const QString& path);
 
 // Under the hive's lock: reads the current file, lets `change` edit it and
-// writes the result. On success `saved` receives the new content. Returns
-// false (the file untouched) when the lock, the folder or the write fails.
+// writes the result; a hive left without any value is no file at all (the
+// file is removed, and its folder when that is left empty). On success
+// `saved` receives the new content. Returns false (the file untouched) when
+// the lock, the folder or the write fails.
 bool UpdateHiveFile(const QString& path, const std::function<void(HiveKey&)>& change, HiveKey* saved = nullptr);
 
 }  // namespace qx
