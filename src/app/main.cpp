@@ -5,16 +5,55 @@
 #include <QStyleFactory>
 #include <QTranslator>
 #include <clocale>
+#include <cstring>
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <vector>
 
 #include "app/screens.h"
 #include "app/search_bench.h"
 #include "app/tform1.h"
 #include "i18n/languages.h"
+#include "platform/version.h"
+#include "settings/command_line.h"
+
+namespace {
+
+bool IsHiddenSwitch(const char* arg)
+{
+    return std::strcmp(arg, "--qx-screens") == 0 || std::strcmp(arg, "--qx-bench-search") == 0;
+}
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
     // File names and case rules follow the user's locale.
     std::setlocale(LC_ALL, "");
+
+    // What the arguments ask for is known before any window: --help and
+    // --version print and end, a wrong argument ends with status 2.
+    std::vector<std::string> startFolders;
+    if (argc < 2 || !IsHiddenSwitch(argv[1])) {
+        const qx::StartArguments start = qx::ParseStartArguments(std::vector<std::string>(argv + 1, argv + argc));
+        switch (start.What) {
+        case qx::StartArguments::Help: std::cout << qx::StartUsageText() << std::flush; return 0;
+        case qx::StartArguments::Version: std::cout << "quorvix (Quorvix) " << qx::kQuorvixVersion << std::endl; return 0;
+        case qx::StartArguments::Refused:
+            std::cerr << "quorvix: " << start.Error << "\nTry 'quorvix --help'.\n" << std::flush;
+            return 2;
+        case qx::StartArguments::Run: break;
+        }
+        std::error_code ec;
+        const std::string cwd = std::filesystem::current_path(ec).string();
+        std::string bad;
+        startFolders = qx::StartFolders(start.Folders, ec ? std::string("/") : cwd, bad);
+        if (!bad.empty()) {
+            std::cerr << "quorvix: '" << bad << "' is not a folder\n" << std::flush;
+            return 2;
+        }
+    }
 
     QApplication app(argc, argv);
     // The X11 window class (WM_CLASS) and the Wayland app id; the title the
@@ -30,6 +69,8 @@ int main(int argc, char** argv)
 
     qx::TForm1 form;
     form.FormCreate();
+    if (!startFolders.empty())
+        form.SetStartFolders(startFolders);
 
     // Hidden switch for scripts/screens: --qx-screens OUTDIR DEMOFOLDER
     // renders the pages to PNG files instead of running the window.
@@ -50,8 +91,9 @@ int main(int argc, char** argv)
         return qx::RunSearchBench(form, bench);
     }
 
-    // Centred on the screen.
-    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+    // Centred on the screen, unless the settings gave the window its place.
+    QScreen* screen = form.PlacedFromSettings() ? nullptr : QGuiApplication::primaryScreen();
+    if (screen) {
         const QRect area = screen->availableGeometry();
         form.move(area.center() - form.rect().center());
     }

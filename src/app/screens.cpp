@@ -30,7 +30,7 @@
 #include "results/delete_files.h"
 #include "results/file_failures.h"
 #include "results/move_files.h"
-#include "settings/uninstall_texts.h"
+#include "uninstall/uninstall_texts.h"
 
 namespace qx {
 

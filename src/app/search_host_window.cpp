@@ -33,6 +33,7 @@ WindowSearchHost::WindowSearchHost(TForm1& form) : form_(form)
 WindowSearchHost::~WindowSearchHost()
 {
     form_.activeHost_ = nullptr;
+    form_.LabelStatus->SetTrailer({});
 }
 
 void WindowSearchHost::SetStatus(std::string_view text)
@@ -65,8 +66,25 @@ void WindowSearchHost::SetProgress(int position, int maximum)
     progressPending_ = true;
 }
 
+void WindowSearchHost::ReadAheadProgress(std::uint64_t done, std::uint64_t total)
+{
+    readDone_ = done;
+    readTotal_ = total;
+    progressPending_ = true;
+}
+
+void WindowSearchHost::FilesFound(std::size_t count)
+{
+    if (count == found_)
+        return;
+    found_ = count;
+    statusPending_ = true;
+}
+
 void WindowSearchHost::SetAnimation(Animation clip)
 {
+    walking_ = clip == Animation::FindFolder;
+    statusPending_ = true;
     form_.Animate1->SetClip(clip);
 }
 
@@ -131,6 +149,8 @@ void WindowSearchHost::FlushTexts()
     sinceTextFlush_.restart();
     if (statusPending_) {
         statusPending_ = false;
+        form_.LabelStatus->SetTrailer(
+            walking_ ? QString::fromUtf8(kFmtFilesFound).arg(static_cast<qulonglong>(found_)) : QString());
         std::string shown = status_;
         // The status texts end in the path they were given to fit.
         if (!fitPath_.empty() && shown.size() >= fitPath_.size() &&
@@ -140,9 +160,21 @@ void WindowSearchHost::FlushTexts()
                                : fitSlot_ == PathSlot::Crc ? g.CrcPathOffset
                                                            : g.ComparePathOffset;
             shown.resize(shown.size() - fitPath_.size());
-            shown += Shorten(fitPath_, form_.LabelStatus->width() - offset);
+            shown += Shorten(fitPath_, form_.LabelStatus->width() - offset - form_.LabelStatus->TrailerWidth());
         }
         form_.LabelStatus->setText(FromUtf8(shown));
+    }
+    if (readTotal_ > 0) {
+        // The comparison reads ahead: the references alone would keep the
+        // bar at the start while the first of them wait for the reading.
+        if (percentPending_ || progressPending_) {
+            percentPending_ = progressPending_ = false;
+            shownProgress_ = std::max(shownProgress_, CombinedProgress(position_, maximum_, readDone_, readTotal_));
+            form_.ProgressBar1->setMaximum(10000);
+            form_.ProgressBar1->setValue(shownProgress_);
+            form_.SetPercentText(QString::number(shownProgress_ / 100) + u'%');
+        }
+        return;
     }
     if (percentPending_) {
         percentPending_ = false;

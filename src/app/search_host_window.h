@@ -12,6 +12,9 @@ namespace qx {
 
 class TForm1;
 
+// The walk's count at the right of the status line ("%1 files found").
+inline constexpr const char* kFmtFilesFound = "已找到 %1 个文件";
+
 // Status texts, the percentage and the progress reach the controls at each
 // message-loop step rather than at every call: the controls are painted only
 // there anyway, and a search updates them once per file. Likewise rows are
@@ -37,6 +40,8 @@ public:
     std::string FitPath(std::string_view path, PathSlot slot) override;
     void SetPercentText(std::string_view text) override;
     void SetProgress(int position, int maximum) override;
+    void ReadAheadProgress(std::uint64_t done, std::uint64_t total) override;
+    void FilesFound(std::size_t count) override;
     void SetAnimation(Animation clip) override;
     void ProcessMessages() override;
     void WhileWaiting() override;
@@ -71,6 +76,16 @@ private:
     bool progressPending_ = false;
     int position_ = 0;
     int maximum_ = 100;
+
+    // The walk's count of files, shown at the end of the status line while
+    // the folders are walked.
+    bool walking_ = false;
+    std::size_t found_ = 0;
+    // The reading ahead of the comparison; once heard of, the bar and the
+    // percentage show it together with the references passed.
+    std::uint64_t readDone_ = 0;
+    std::uint64_t readTotal_ = 0;
+    int shownProgress_ = 0;  // in ten-thousandths; the bar never goes back
 
     std::vector<ResultRow> rows_;
 };

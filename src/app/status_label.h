@@ -15,8 +15,18 @@ public:
     // Distance between two tab stops in the label's font.
     int TabWidth() const;
 
+    // A short text at the right end of the line (the walk's count of files
+    // found), apart from text(): the main text is clipped before it.
+    void SetTrailer(const QString& trailer);
+    const QString& Trailer() const { return trailer_; }
+    // The room the trailer takes, gap included (0 without one).
+    int TrailerWidth() const;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString trailer_;
 };
 
 }  // namespace qx

@@ -93,7 +93,9 @@ void TForm1::FormCreate()
     //    values, add the default exclude masks on a first start, repair the
     //    size-limit operator. A value that cannot be read ends the start-up
     //    here, after its error box; the window opens anyway.
-    if (!LoadSettings())
+    const bool loaded = LoadSettings();
+    ReportDamagedSettings();
+    if (!loaded)
         return;
 
     // 12. On a small screen the window takes the whole width of the work area.
@@ -105,6 +107,14 @@ void TForm1::FormCreate()
     // 13. The path column gives up the room a vertical scroll bar takes.
     const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, ListView1);
     ListView1->header()->resizeSection(1, ListView1->header()->sectionSize(1) - scrollBar);
+    // From here on the path column takes the width the window gains, and
+    // gives way when a value column widens, keeping the room beside the
+    // columns that the design size leaves.
+    int designColumns = 0;
+    for (int width : kResultColumnWidths)
+        designColumns += width;
+    ListView1->SetPathColumnFills(kDesignListWidth - (designColumns - scrollBar));
+    ApplyLayoutSettings();
 
     // 14. The command line (-page N, -uninstall).
     ScanCommandLine();

@@ -29,11 +29,13 @@
 #include "controls/url_label.h"
 #include "search/file_table.h"
 #include "search/result_row.h"
+#include "settings/hive_file.h"
 #include "uninstall/install_record.h"
 
 namespace qx {
 
 class FileOps;
+class TRegistry;
 class LinkChannel;
 class LinkServer;
 struct InstalledCopy;
@@ -49,6 +51,12 @@ public:
     virtual void OnMessageStep() {}
 };
 
+// The notice about a damaged settings file (message service, warning).
+inline constexpr const char* kFmtSettingsDamaged = "设置文件 \"%s\" 已损坏, 已另存为 \"%s\".";
+inline constexpr const char* kFmtSettingsDamagedNotKept = "设置文件 \"%s\" 已损坏.";
+inline constexpr const char* kFmtSettingsDamagedLine = "\r\n第 %d 行无法读取.";
+inline constexpr const char* kMsgSettingsDamagedLoaded = "\r\n能读取的设置都已载入, 其余的设置为默认值.";
+
 class TForm1 : public QWidget {
     Q_OBJECT
 public:
@@ -58,6 +66,8 @@ public:
     // Design size of the client area; the layout is in pixels at 96 dpi.
     static constexpr int kDesignWidth = 688;
     static constexpr int kDesignHeight = 454;
+    // The result list's width at the design size (right of the buttons).
+    static constexpr int kDesignListWidth = 504;
     static constexpr int kStatusAreaHeight = 132;
     // Smallest client area the window can be dragged to.
     static constexpr int kMinClientWidth = 180;
@@ -76,6 +86,10 @@ public:
     // Saves the settings (and the installation record) when the window
     // closes, if CheckBoxSaveReg is ticked.
     void FormClose();
+
+    // Whether the window's place came from the settings (then it is not
+    // centred at start).
+    bool PlacedFromSettings() const { return placedFromSettings_; }
 
     // Reacts to the user switching pages.
     void PageControl1Change();
@@ -163,6 +177,9 @@ public:
     // Scans the program's own command line, or the given one.
     void ScanCommandLine();
     void ScanCommandLine(const std::string& line);
+    // Folders named on the command line: the folder list holds them (each
+    // with its subfolders) instead of the stored ones.
+    void SetStartFolders(const std::vector<std::string>& folders);
     void RunUninstaller();
     // Deletes the settings and the installation record, with no question.
     void DeleteRegistrySettings();
@@ -291,6 +308,18 @@ private:
     // Loads the settings (start-up steps 3 to 11); false when a stored value
     // could not be read, which ends the start-up.
     bool LoadSettings();
+    // The window's place, the column widths and the sort state as the
+    // settings hold them: read by LoadSettings, applied once the start-up
+    // layout steps have run. A value missing or of another type is skipped.
+    void ReadLayoutSettings(TRegistry& reg);
+    // Tells the user, once, of a settings file that was found damaged and
+    // kept aside while the settings were read.
+    void ReportDamagedSettings();
+    void ApplyLayoutSettings();
+    void WriteLayoutSettings(TRegistry& reg) const;
+    // Writes every option of the settings key into the open key, in the
+    // design's order (the save at close, without the window's layout).
+    void WriteSettingsValues(TRegistry& reg) const;
     QString VersionText() const;
 
     // What the installation record says about this program.
@@ -319,6 +348,10 @@ private:
     std::vector<QWidget*> components_;
 
     bool busy_ = false;
+    std::vector<HiveDamage> settingsDamage_;
+    QByteArray savedPlacement_;
+    std::vector<int> savedColumnWidths_;
+    bool placedFromSettings_ = false;
     StatusGeometry geometry_;
     SearchObserver* observer_ = nullptr;
     WindowSearchHost* activeHost_ = nullptr;  // the running search's host, if any

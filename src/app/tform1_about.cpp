@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "app/tform1.h"
+#include "platform/version.h"
 #include "controls/jpeg_image.h"
 #include "i18n/languages.h"
 
@@ -86,7 +87,7 @@ void TForm1::CreateAboutPage()
     if (picture.open(QIODevice::ReadOnly))
         ImageAbout->setPixmap(QPixmap::fromImage(DecodeJpeg(picture.readAll()).Image));
 
-    LabelVersion = PlaceOnPage(new QLabel(QStringLiteral("V 1.6.2.82"), page), "LabelVersion", QRect(284, 192, 112, 24));
+    LabelVersion = PlaceOnPage(new QLabel(QStringLiteral("V ") + QString::fromLatin1(kQuorvixVersion), page), "LabelVersion", QRect(284, 192, 112, 24));
     LabelVersion->setFont(AboutFont(false));
     LabelVersion->setAlignment(Qt::AlignCenter);
     SetTextColour(LabelVersion, kVersionColour);
@@ -99,7 +100,10 @@ void TForm1::CreateAboutPage()
     SetTextColour(LabelCopyright, Qt::white);
 
     UrlLabelMail = NewCreditLink(page, "UrlLabelMail", QRect(350, 224, 63, 24), TrQ("Quorvix", "the Quorvix team"));
-    UrlLabelMail->setAlignment(Qt::AlignCenter);
+    // Centred in its designed width; a caption wider than that fills the
+    // label, and is then held at its left edge, so that the narrower hover
+    // font does not move it sideways.
+    UrlLabelMail->setAlignment(UrlLabelMail->width() > 63 ? (Qt::AlignLeft | Qt::AlignVCenter) : Qt::AlignCenter);
     UrlLabelMail->URL = QStringLiteral("mailto:team@example.org");
     UrlLabelMail->URLClipboard = QStringLiteral("team@example.org");
     UrlLabelMail->setToolTip(UrlLabelMail->URLClipboard);

@@ -2,6 +2,10 @@
 // exporting entries, opening an entry's file or folder. The work is plain
 // code (results/); this file hands it the list, the dialog, the clipboard
 // and the shell.
+#include <sys/stat.h>
+
+#include <cerrno>
+
 #include "app/busy_cursor.h"
 #include "app/tform1.h"
 #include "controls/desktop_services.h"
@@ -15,6 +19,10 @@
 namespace qx {
 
 namespace {
+
+// A row whose file or folder is gone by the time it is opened.
+constexpr const char* kFmtEntryFileGone = "The file \"%s\" does not exist any more.";
+constexpr const char* kFmtEntryFolderGone = "The folder \"%s\" does not exist any more.";
 
 // The filters of the export dialog: "Text files" and "All files (*.*)".
 const QStringList& ExportFilters()
@@ -118,7 +126,15 @@ void TForm1::popLaunchFileClick()
     if (focused < 0)
         return;
     const ResultRow& row = ListView1->List().Row(static_cast<std::size_t>(focused));
-    Shell().OpenFile(row.FullPath(), row.Folder);  // failures are silent
+    // The shell of the design says so itself when the file is gone; the
+    // desktop's opener would fail without a word.
+    const std::string path = row.FullPath();
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0 && errno == ENOENT) {
+        QXMessageOutFmt(MsgKind::Error, kFmtEntryFileGone, path.c_str());
+        return;
+    }
+    Shell().OpenFile(path, row.Folder);  // other failures are silent
 }
 
 void TForm1::popOpenDirClick()
@@ -126,7 +142,13 @@ void TForm1::popOpenDirClick()
     const int focused = ListView1->FocusedRow();
     if (focused < 0)
         return;
-    Shell().OpenFolder(ListView1->List().Row(static_cast<std::size_t>(focused)).Folder);
+    const std::string& folder = ListView1->List().Row(static_cast<std::size_t>(focused)).Folder;
+    struct stat st;
+    if (::stat(folder.c_str(), &st) != 0 && errno == ENOENT) {
+        QXMessageOutFmt(MsgKind::Error, kFmtEntryFolderGone, folder.c_str());
+        return;
+    }
+    Shell().OpenFolder(folder);
 }
 
 }  // namespace qx

@@ -175,7 +175,7 @@ void TForm1::CreateResultsPage()
     QWidget* page = TabSheetQuorvix;
     ListView1 = new ResultListView(page);
     ListView1->setObjectName(QStringLiteral("ListView1"));
-    ListView1->setGeometry(176, 0, 504, 294);
+    ListView1->setGeometry(176, 0, kDesignListWidth, 294);
     // Row images toggle marks only while no search runs.
     ListView1->SetMouseToggleGate([this] { return ButtonRun->isEnabled(); });
     connect(ListView1, &ResultListView::CheckedSummaryChanged, LabelStatus, &QLabel::setText);

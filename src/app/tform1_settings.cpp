@@ -1,9 +1,15 @@
 // Loading the options at start-up and saving them when the window closes.
 #include <QCoreApplication>
 #include <QFile>
+#include <algorithm>
+#include <functional>
+#include <optional>
 
 #include "app/tform1.h"
 #include "controls/message_service.h"
+#include "results/result_sort.h"
+#include "platform/format_text.h"
+#include "settings/hive_file.h"
 #include "uninstall/install_record.h"
 #include "settings/mask_list_rules.h"
 #include "settings/registry.h"
@@ -78,48 +84,76 @@ bool TForm1::LoadSettings()
     unsigned pending = AddMasks | CheckDll | CheckSys;
     try {
         TRegistry reg;
-        if (reg.OpenKey(kKeySoftware, false) && reg.OpenKey(kKeyMaker, false) && reg.OpenKey(kKeyProduct, false)) {
+        const bool opened =
+            reg.OpenKey(kKeySoftware, false) && reg.OpenKey(kKeyMaker, false) && reg.OpenKey(kKeyProduct, false);
+        // A damaged settings file has been kept aside and what could be
+        // read of it is here: the user hears of it once (ReportDamagedSettings),
+        // and a value it lost keeps its default instead of ending the start-up.
+        const bool salvaged = !settingsDamage_.empty() || !(settingsDamage_ = TakeHiveDamage()).empty();
+        auto readable = [&](const char* name, RegType type) {
+            if (!salvaged)
+                return true;  // as designed: a missing value is an error
+            const std::optional<RegType> stored = reg.GetDataType(name);
+            return stored == type || (type == RegType::Sz && stored == RegType::ExpandSz);
+        };
+        auto readFlag = [&](QCheckBox* box, const char* name) {
+            if (readable(name, RegType::Dword))
+                box->setChecked(reg.ReadBool(name));  // runs its click handler, as a click would
+        };
+        auto readInteger = [&](const char* name, const std::function<void(int)>& use) {
+            if (readable(name, RegType::Dword))
+                use(reg.ReadInteger(name));
+        };
+        auto readList = [&](THintCheckListBox* list, QPushButton* remove, const char* entries, const char* marks) {
+            if (readable(entries, RegType::Sz) && readable(marks, RegType::Sz))
+                ReadList(reg, list, remove, entries, marks);
+        };
+        if (opened) {
             CheckBoxSaveReg->setChecked(true);
             ButtonDelReg->setEnabled(true);
-            // Setting a check box runs its click handler when the state
-            // changes, as a click would.
-            CheckBoxName->setChecked(reg.ReadBool(regval::NamesIdentical));
-            CheckBoxSize->setChecked(reg.ReadBool(regval::SizesIdentical));
-            CheckBoxDate->setChecked(reg.ReadBool(regval::DatesIdentical));
-            CheckBoxCRC->setChecked(reg.ReadBool(regval::CRC32Identical));
+            readFlag(CheckBoxName, regval::NamesIdentical);
+            readFlag(CheckBoxSize, regval::SizesIdentical);
+            readFlag(CheckBoxDate, regval::DatesIdentical);
+            readFlag(CheckBoxCRC, regval::CRC32Identical);
 
             // The older release kept two flags where exclude masks are now.
             const bool legacy = reg.ValueExists(regval::LeaveOutDll);
             if (legacy) {
                 pending = AddMasks;
-                if (reg.ReadBool(regval::LeaveOutDll))
+                if (readable(regval::LeaveOutDll, RegType::Dword) && reg.ReadBool(regval::LeaveOutDll))
                     pending |= CheckDll;
-                if (reg.ReadBool(regval::LeaveOutSys))
+                if (readable(regval::LeaveOutSys, RegType::Dword) && reg.ReadBool(regval::LeaveOutSys))
                     pending |= CheckSys;
                 reg.DeleteValue(regval::LeaveOutDll);
                 reg.DeleteValue(regval::LeaveOutSys);
             } else {
                 pending = 0;
-                CheckBoxStatus->setChecked(reg.ReadBool(regval::HideStatus));
+                readFlag(CheckBoxStatus, regval::HideStatus);
             }
 
-            if (reg.ValueExists(regval::MoveToTrash))
-                CheckBoxTrash->setChecked(reg.ReadBool(regval::MoveToTrash));
-            CheckBoxReadOnly->setChecked(reg.ReadBool(regval::LeaveOutReadOnly));
-            CheckBoxHidden->setChecked(reg.ReadBool(regval::LeaveOutHidden));
-            CheckBoxArchive->setChecked(reg.ReadBool(regval::LeaveOutArchive));
-            CheckBoxSystem->setChecked(reg.ReadBool(regval::LeaveOutSystem));
-            CheckBoxLimitSize->setChecked(reg.ReadBool(regval::LeaveOutSizeLimitActivated));
-            ComboBoxLimitSize->setCurrentIndex(reg.ReadInteger(regval::LeaveOutBiggerSmaller));
+            if (reg.ValueExists(regval::MoveToTrash))  // unknown to older settings: off then
+                readFlag(CheckBoxTrash, regval::MoveToTrash);
+            readFlag(CheckBoxReadOnly, regval::LeaveOutReadOnly);
+            readFlag(CheckBoxHidden, regval::LeaveOutHidden);
+            readFlag(CheckBoxArchive, regval::LeaveOutArchive);
+            readFlag(CheckBoxSystem, regval::LeaveOutSystem);
+            readFlag(CheckBoxLimitSize, regval::LeaveOutSizeLimitActivated);
+            readInteger(regval::LeaveOutBiggerSmaller, [this](int v) { ComboBoxLimitSize->setCurrentIndex(v); });
             if (reg.ValueExists(regval::LeaveOutSizeUnit))
-                ComboBoxLimitSizeUnit->setCurrentIndex(reg.ReadInteger(regval::LeaveOutSizeUnit));
-            SpinEditLimitSize->setValue(reg.ReadInteger(regval::LeaveOutSizeLimit));
+                readInteger(regval::LeaveOutSizeUnit, [this](int v) { ComboBoxLimitSizeUnit->setCurrentIndex(v); });
+            readInteger(regval::LeaveOutSizeLimit, [this](int v) { SpinEditLimitSize->setValue(v); });
 
-            ReadList(reg, CLBoxFo, ButtonRemoveFo, regval::Folders, regval::FoldersRecursively);
+            readList(CLBoxFo, ButtonRemoveFo, regval::Folders, regval::FoldersRecursively);
             if (!legacy) {
-                ReadList(reg, CLBoxLiMa, ButtonRemoveLiMa, regval::MaskLimit, regval::MaskLimitChecked);
-                ReadList(reg, CLBoxExMa, ButtonRemoveExMa, regval::MaskExclude, regval::MaskExcludeChecked);
+                readList(CLBoxLiMa, ButtonRemoveLiMa, regval::MaskLimit, regval::MaskLimitChecked);
+                readList(CLBoxExMa, ButtonRemoveExMa, regval::MaskExclude, regval::MaskExcludeChecked);
             }
+            ReadLayoutSettings(reg);
+            // What was read of a damaged file, with the defaults for what was
+            // lost, is a complete set again, so the next start reads it
+            // without an error.
+            if (salvaged && !legacy)
+                WriteSettingsValues(reg);
         }
     } catch (const RegistryError& error) {
         // The registry object is gone (with what it changed) before the box
@@ -149,6 +183,77 @@ bool TForm1::LoadSettings()
     return true;
 }
 
+void TForm1::ReadLayoutSettings(TRegistry& reg)
+{
+    if (reg.GetDataType(regval::WindowPlacement) == RegType::Binary) {
+        const std::string bytes = reg.ReadBinaryData(regval::WindowPlacement);
+        savedPlacement_ = QByteArray(bytes.data(), qsizetype(bytes.size()));
+    }
+    if (reg.GetDataType(regval::ColumnWidths) == RegType::Sz) {
+        savedColumnWidths_.clear();
+        const QStringList parts = QString::fromStdString(reg.ReadString(regval::ColumnWidths)).split(u',');
+        for (const QString& part : parts) {
+            bool ok = false;
+            const int width = part.trimmed().toInt(&ok);
+            if (!ok || width < 0) {
+                savedColumnWidths_.clear();  // not written by this program: ignored whole
+                break;
+            }
+            savedColumnWidths_.push_back(width);
+        }
+        if (savedColumnWidths_.size() != size_t(kResultColumnCount))
+            savedColumnWidths_.clear();
+    }
+    if (reg.GetDataType(regval::SortState) == RegType::Dword) {
+        const std::int32_t state = reg.ReadInteger(regval::SortState);
+        const int column = state & kSortColumnMask;
+        if (state >= 0 && state <= 0x0F && (column < kResultColumnCount || column == kSortColumnMask))
+            SortState = static_cast<std::uint8_t>(state);
+    }
+}
+
+void TForm1::ApplyLayoutSettings()
+{
+    if (!savedColumnWidths_.empty()) {
+        // A column dragged to nothing would be lost to the user.
+        std::vector<int> widths = savedColumnWidths_;
+        for (int& width : widths)
+            width = std::clamp(width, 8, 4000);
+        ListView1->SetColumnWidths(widths);
+    }
+    if (!savedPlacement_.isEmpty())
+        placedFromSettings_ = restoreGeometry(savedPlacement_);
+}
+
+void TForm1::WriteLayoutSettings(TRegistry& reg) const
+{
+    const QByteArray placement = saveGeometry();
+    reg.WriteBinaryData(regval::WindowPlacement, std::string_view(placement.constData(), size_t(placement.size())));
+    QStringList widths;
+    for (int width : ListView1->ColumnWidths())
+        widths << QString::number(width);
+    reg.WriteString(regval::ColumnWidths, widths.join(u',').toStdString());
+    reg.WriteInteger(regval::SortState, SortState);
+}
+
+void TForm1::ReportDamagedSettings()
+{
+    std::vector<HiveDamage> damage = std::move(settingsDamage_);
+    settingsDamage_.clear();
+    for (HiveDamage& more : TakeHiveDamage())
+        damage.push_back(std::move(more));
+    for (const HiveDamage& d : damage) {
+        const std::string file = ListBytes(d.File);
+        std::string text = d.KeptAs.isEmpty()
+                               ? FormatText(kFmtSettingsDamagedNotKept, file.c_str())
+                               : FormatText(kFmtSettingsDamaged, file.c_str(), ListBytes(d.KeptAs).c_str());
+        if (d.Line > 0)
+            text += FormatText(kFmtSettingsDamagedLine, d.Line);
+        text += kMsgSettingsDamagedLoaded;
+        QXMessageOut(text, MsgKind::Warning);
+    }
+}
+
 QString TForm1::VersionText() const
 {
     // The version label's caption without its "V " prefix.
@@ -162,6 +267,16 @@ void TForm1::FormClose()
     TRegistry reg;
     reg.SetRootKey(HKEY_CURRENT_USER);
     if (reg.OpenKey(kSettingsKeyPath, true)) {
+        WriteSettingsValues(reg);
+        WriteLayoutSettings(reg);
+    }
+    ButtonDelReg->setEnabled(true);
+    WriteInstallRecord(reg, InstallInfo());
+}
+
+void TForm1::WriteSettingsValues(TRegistry& reg) const
+{
+    {
         reg.WriteString(regval::ProgPath, ListBytes(QCoreApplication::applicationFilePath()));
         reg.WriteString(regval::Version, VersionText().toStdString());
         reg.WriteBool(regval::NamesIdentical, CheckBoxName->isChecked());
@@ -182,8 +297,6 @@ void TForm1::FormClose()
         WriteList(reg, CLBoxLiMa, regval::MaskLimit, regval::MaskLimitChecked);
         WriteList(reg, CLBoxExMa, regval::MaskExclude, regval::MaskExcludeChecked);
     }
-    ButtonDelReg->setEnabled(true);
-    WriteInstallRecord(reg, InstallInfo());
 }
 
 }  // namespace qx

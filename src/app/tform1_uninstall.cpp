@@ -67,6 +67,16 @@ void TForm1::ScanCommandLine(const std::string& line)
     }
 }
 
+void TForm1::SetStartFolders(const std::vector<std::string>& folders)
+{
+    CLBoxFo->clear();
+    for (const std::string& folder : folders)
+        CLBoxFo->AddEntry(QFile::decodeName(QByteArray::fromStdString(folder)), true);
+    ButtonRemoveFo->setEnabled(CLBoxFo->count() > 0);
+    if (CLBoxFo->count() > 0)
+        CLBoxFo->setCurrentRow(0, QItemSelectionModel::ClearAndSelect);
+}
+
 void TForm1::RunUninstaller()
 {
     QGuiApplication::setApplicationDisplayName(QString::fromUtf8(Tr("Quorvix", kUninstallingTitle)));

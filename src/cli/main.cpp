@@ -18,6 +18,7 @@
 #include "i18n/languages.h"
 #include "platform/format_text.h"
 #include "platform/tr_text.h"
+#include "platform/version.h"
 #include "search/abort_flag.h"
 #include "search/run_checks.h"
 #include "search/search_run.h"
@@ -29,14 +30,14 @@ constexpr int kExitWriteFailed = 1;
 constexpr int kExitUsage = 2;
 constexpr int kExitStopped = 130;
 
-constexpr std::string_view kVersion = "quorvix-find (Quorvix) 0.1.0\n";
 
-// The window's texts carry Windows line ends; a terminal wants "\n".
+// The window's texts carry Windows line ends; a terminal wants "\n". Every
+// message names the program, as the messages of other commands do.
 void Tell(std::string_view text)
 {
     text = qx::Tr("Quorvix", text);  // the window's texts in the user's language
-    std::string out;
-    out.reserve(text.size() + 1);
+    std::string out = "quorvix-find: ";
+    out.reserve(out.size() + text.size() + 1);
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
             continue;
@@ -93,7 +94,7 @@ public:
     qx::CrcAnswer AskCrcWithoutSize(std::string_view text) override
     {
         Tell(text);
-        Tell(qx::Tr("quorvix-find", "quorvix-find: going on without a size comparison (add --size to include one)."));
+        Tell(qx::Tr("quorvix-find", "going on without a size comparison (add --size to include one)."));
         return qx::CrcAnswer::WithoutSize;
     }
     void EmptyFolderList(std::string_view text) override { Tell(text); }
@@ -177,6 +178,10 @@ int main(int argc, char** argv)
     // Names, case folding and the date-time text follow the user's locale.
     std::setlocale(LC_ALL, "");
     qx::UseLanguage(qx::SystemLanguage());
+    // A reader that went away (quorvix-find ... | head) makes the next write
+    // fail with EPIPE instead of ending the program: it then stops the
+    // search and ends with status 1 and its message, as for any failed write.
+    std::signal(SIGPIPE, SIG_IGN);
 
     const std::vector<std::string> args(argv + 1, argv + argc);
     const qx::cli::ParseResult parsed = qx::cli::ParseArguments(args);
@@ -188,7 +193,7 @@ int main(int argc, char** argv)
         return kExitOk;
     }
     if (options.ShowVersion) {
-        std::cout << kVersion << std::flush;
+        std::cout << "quorvix-find (Quorvix) " << qx::kQuorvixVersion << std::endl;
         return kExitOk;
     }
     return Run(options);

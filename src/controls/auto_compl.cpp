@@ -70,15 +70,28 @@ QCompleter* SetupAutoComplete(QLineEdit* edit)
         qsizetype slash = text.lastIndexOf(u'/');
         return slash <= 0 ? QStringLiteral("/") : text.left(slash);
     };
-    QObject::connect(edit, &QLineEdit::textChanged, model, [model, folderOf](const QString& text) {
-        if (!text.startsWith(u'/'))
+    // The list opens for a folder read in this way only once, for the typing
+    // that asked for it: the model reads a folder again whenever something
+    // in it changes, and a list that opened then would take the next click
+    // away from whatever the user clicked.
+    auto awaited = std::make_shared<QString>();
+    QObject::connect(edit, &QLineEdit::textChanged, model, [model, folderOf, awaited](const QString& text) {
+        const QString typedFolder = text.startsWith(u'/') ? folderOf(text) : QString();
+        if (*awaited != typedFolder)
+            awaited->clear();  // typed on into another folder
+        if (typedFolder.isEmpty())
             return;
-        QModelIndex folder = model->index(folderOf(text));
-        if (folder.isValid() && model->canFetchMore(folder))
+        QModelIndex folder = model->index(typedFolder);
+        if (folder.isValid() && model->canFetchMore(folder)) {
+            *awaited = typedFolder;
             model->fetchMore(folder);
+        }
     });
     QObject::connect(model, &QFileSystemModel::directoryLoaded, edit,
-                     [edit, completer, folderOf](const QString& loaded) {
+                     [edit, completer, folderOf, awaited](const QString& loaded) {
+                         if (*awaited != loaded)
+                             return;
+                         awaited->clear();
                          if (!edit->hasFocus() || !edit->isModified() || folderOf(edit->text()) != loaded)
                              return;
                          completer->setCompletionPrefix(edit->text());

@@ -1,6 +1,7 @@
 #include "controls/browse_folder_dlg.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QCompleter>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -9,6 +10,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <QTreeView>
@@ -150,12 +153,22 @@ BrowseFolderDlg::BrowseFolderDlg(QWidget* owner, const QString& caption, const s
         setFixedSize(size());
 
     // Any change of the text, typed or pasted, makes it the candidate for OK.
+    // The status line goes on naming the tree's selection: after a refused
+    // path it names it again as soon as the text changes.
     connect(edit_, &QLineEdit::textChanged, this, [this] {
         OkButton()->setEnabled(true);
         edit_->setModified(true);
+        const std::string selected = SelectedPath();
+        status_->setText(selected.empty() ? QString::fromUtf8(kNoValidDirectory) : FromPath(selected));
     });
     connect(tree_->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this] { OnSelectionChanged(); });
+    // A click on the folder already selected takes it again, over what was
+    // typed since.
+    connect(tree_, &QTreeView::clicked, this, [this] {
+        if (edit_->isModified() || !OkButton()->isEnabled())
+            OnSelectionChanged();
+    });
     // The model reads folders in the background, and rows that come in
     // move the selected folder: keep it in view until the user takes over
     // the tree (a click, the wheel or a key in it).
@@ -288,6 +301,34 @@ void BrowseFolderDlg::AcceptWith(const std::string& folder)
     accept();
 }
 
+bool BrowseFolderDlg::ClosePopupForClickOutside(QMouseEvent* press)
+{
+    // While the list is open it receives every click of the program; one
+    // outside it closes it, and the click then goes where it was aimed, so
+    // that OK, Cancel or a folder of the tree answer the first click.
+    QAbstractItemView* popup = completer_->popup();
+    const QPoint global = press->globalPosition().toPoint();
+    if (popup->rect().contains(popup->mapFromGlobal(global)))
+        return false;
+    popup->hide();
+    QWidget* target = QApplication::widgetAt(global);
+    if (!target || target->window() != this)
+        return true;
+    // The whole click goes there: the release that follows belongs to the
+    // list's grab and never reaches the target.
+    const QPointF local = target->mapFromGlobal(press->globalPosition());
+    QPointer<QWidget> guard(target);
+    QMouseEvent down(QEvent::MouseButtonPress, local, press->globalPosition(), press->button(), press->buttons(),
+                     press->modifiers());
+    QCoreApplication::sendEvent(target, &down);
+    if (!guard)
+        return true;
+    QMouseEvent up(QEvent::MouseButtonRelease, local, press->globalPosition(), press->button(),
+                   press->buttons() & ~press->button(), press->modifiers());
+    QCoreApplication::sendEvent(target, &up);
+    return true;
+}
+
 bool BrowseFolderDlg::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == completer_->popup()) {
@@ -295,6 +336,8 @@ bool BrowseFolderDlg::eventFilter(QObject* watched, QEvent* event)
         // the edit box: the edit shows the suggestion picked in the list,
         // which is a typed path even where picking it cleared the edit's
         // modified flag.
+        if (event->type() == QEvent::MouseButtonPress && ClosePopupForClickOutside(static_cast<QMouseEvent*>(event)))
+            return true;
         if (event->type() == QEvent::KeyPress) {
             auto* key = static_cast<QKeyEvent*>(event);
             if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {

@@ -14,6 +14,7 @@ class QDialogButtonBox;
 class QFileSystemModel;
 class QLabel;
 class QLineEdit;
+class QMouseEvent;
 class QPushButton;
 class QTimer;
 class QTreeView;
@@ -72,6 +73,9 @@ private:
     bool HandleMissingFolder(const std::string& absolutePath, bool haveAbsolute);
     void ShowInvalid();
     void AcceptWith(const std::string& folder);
+    // A click outside the open suggestion list: closes the list and hands
+    // the click on. False when the click lies on the list.
+    bool ClosePopupForClickOutside(QMouseEvent* press);
 
     QFileSystemModel* model_ = nullptr;
     QTreeView* tree_ = nullptr;

@@ -1,6 +1,7 @@
 #include "controls/result_list_model.h"
 
 #include <QColor>
+#include <QDateTime>
 #include <QIcon>
 #include <algorithm>
 #include <array>
@@ -35,6 +36,20 @@ QString FromLocal(const std::string& text)
 
 }  // namespace
 
+QString ShortDateTimeText(std::uint32_t dosTime, const QLocale& locale)
+{
+    const unsigned day = (dosTime >> 16) & 31, month = (dosTime >> 21) & 15, year = 1980 + (dosTime >> 25);
+    const unsigned second = (dosTime & 31) * 2, minute = (dosTime >> 5) & 63, hour = (dosTime >> 11) & 31;
+    const QDate date(static_cast<int>(year), static_cast<int>(month), static_cast<int>(day));
+    const QTime time(static_cast<int>(hour), static_cast<int>(minute), static_cast<int>(second));
+    if (!date.isValid() || !time.isValid())
+        return {};
+    QString text = locale.toString(date, QLocale::ShortFormat);
+    if (time != QTime(0, 0))
+        text += u' ' + locale.toString(time, QLocale::ShortFormat);
+    return text;
+}
+
 ResultListModel::ResultListModel(QObject* parent) : QAbstractTableModel(parent) {}
 
 int ResultListModel::rowCount(const QModelIndex& parent) const
@@ -60,7 +75,12 @@ QVariant ResultListModel::data(const QModelIndex& index, int role) const
         case 0: return OneLineText(FromLocal(row.Name));
         case 1: return OneLineText(FromLocal(row.Folder));
         case 2: return QString::number(row.Size);
-        case 3: return FromLocal(row.DateText);
+        case 3: {
+            // Shown in the locale's short form; the text itself (with its
+            // seconds) is what copies, exports and the date sort use.
+            const QString shortText = row.Time ? ShortDateTimeText(row.Time, locale_) : QString();
+            return shortText.isEmpty() ? FromLocal(row.DateText) : shortText;
+        }
         case 4: return FromLocal(row.CrcText);
         default: return {};
         }

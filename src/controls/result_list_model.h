@@ -5,6 +5,8 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QLocale>
+#include <cstdint>
 #include <cstddef>
 #include <vector>
 
@@ -21,6 +23,11 @@ inline constexpr int kSizeColumn = 2;
 inline constexpr int kDateColumn = 3;
 inline constexpr int kCrcColumn = 4;
 
+// The date column's text: the locale's short date and short time of a DOS
+// stamp, the date alone at exactly midnight; empty for a stamp that is no
+// date.
+QString ShortDateTimeText(std::uint32_t dosTime, const QLocale& locale);
+
 // Five columns, the row image in front of the file name, parity-1 rows in
 // AltGroupColor.
 class ResultListModel final : public QAbstractTableModel {
@@ -35,6 +42,7 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
     const ResultList& List() const { return list_; }
+    const QLocale& Locale() const { return locale_; }
 
     void AppendRows(std::vector<ResultRow>&& rows);
     void ClearRows();
@@ -84,6 +92,7 @@ private:
     // list's only while an edit changes the rows behind the model.
     std::size_t shownRows_ = 0;
     int editDepth_ = 0;
+    QLocale locale_;  // the user's, as at the list's creation
 };
 
 }  // namespace qx

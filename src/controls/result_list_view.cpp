@@ -130,6 +130,7 @@ ResultListView::ResultListView(QWidget* parent) : QTreeView(parent)
     for (int column = 0; column < kResultColumnCount; ++column)
         head->resizeSection(column, kResultColumnWidths[column]);
     connect(head, &QHeaderView::sectionClicked, this, &ResultListView::ColumnClicked);
+    connect(head, &QHeaderView::sectionResized, this, [this](int column) { OnSectionResized(column); });
 
     idleBase_ = palette().color(QPalette::Active, QPalette::Base);
     busyBase_ = palette().color(QPalette::Active, QPalette::Button);
@@ -291,8 +292,13 @@ void ResultListView::WidenValueColumns(int firstRow, int endRow)
         int widestRow = -1;
         qreal widestEstimate = 0;
         int exact = 0;  // rows with texts beyond ASCII, measured one by one
+        bool stamped = false;  // a date shown in the locale's short form
         for (int row = firstRow; row < endRow; ++row) {
             const ResultRow& r = List().Row(static_cast<std::size_t>(row));
+            if (column == kDateColumn && r.Time != 0) {
+                stamped = true;
+                continue;
+            }
             char digits[24];
             std::string_view bytes = column == kDateColumn ? std::string_view(r.DateText)
                                      : column == kCrcColumn
@@ -306,12 +312,94 @@ void ResultListView::WidenValueColumns(int firstRow, int endRow)
                 widestRow = row;
             }
         }
-        int width = exact;
+        int width = stamped ? std::max(exact, DateColumnTextWidth()) : exact;
         if (widestRow >= 0)
             width = std::max(width, TextWidth(metrics, model_->index(widestRow, column).data().toString()));
         if (width > 0 && width + margins > header()->sectionSize(column))
             header()->resizeSection(column, width + margins);
     }
+}
+
+int ResultListView::DateColumnTextWidth() const
+{
+    if (dateTextWidth_ >= 0)
+        return dateTextWidth_;
+    // Digits are as wide as each other in the fonts of a list, so the widest
+    // text has the longest month name and two-digit fields; afternoon and
+    // morning both, for the locales that name them.
+    const QFontMetricsF metrics(font());
+    const QLocale& locale = model_->Locale();
+    int widest = 0;
+    for (int month = 1; month <= 12; ++month) {
+        for (int hour : {10, 22}) {
+            const std::uint32_t stamp = (std::uint32_t(2088 - 1980) << 25) | (std::uint32_t(month) << 21) |
+                                        (28u << 16) | (std::uint32_t(hour) << 11) | (58u << 5) | 29u;
+            widest = std::max(widest, TextWidth(metrics, ShortDateTimeText(stamp, locale)));
+        }
+    }
+    dateTextWidth_ = widest;
+    return widest;
+}
+
+void ResultListView::SetPathColumnFills(int spare)
+{
+    pathSpare_ = std::max(0, spare);
+    FitPathColumn();
+}
+
+void ResultListView::FitPathColumn()
+{
+    if (pathSpare_ < 0 || fittingPath_)
+        return;
+    int others = 0;
+    for (int column = 0; column < kResultColumnCount; ++column)
+        if (column != kPathColumn)
+            others += header()->sectionSize(column);
+    const int room = width() - 2 * frameWidth() - pathSpare_ - others;
+    fittingPath_ = true;
+    header()->resizeSection(kPathColumn, std::max(kMinPathColumnWidth, room));
+    fittingPath_ = false;
+}
+
+void ResultListView::OnSectionResized(int column)
+{
+    if (pathSpare_ < 0 || fittingPath_)
+        return;
+    if (column != kPathColumn) {
+        FitPathColumn();
+        return;
+    }
+    // The user dragged the path column: keep the room they left.
+    int all = 0;
+    for (int c = 0; c < kResultColumnCount; ++c)
+        all += header()->sectionSize(c);
+    pathSpare_ = std::max(0, width() - 2 * frameWidth() - all);
+}
+
+void ResultListView::resizeEvent(QResizeEvent* event)
+{
+    QTreeView::resizeEvent(event);
+    FitPathColumn();
+}
+
+std::vector<int> ResultListView::ColumnWidths() const
+{
+    std::vector<int> widths;
+    for (int column = 0; column < kResultColumnCount; ++column)
+        widths.push_back(header()->sectionSize(column));
+    return widths;
+}
+
+void ResultListView::SetColumnWidths(const std::vector<int>& widths)
+{
+    for (int column = 0; column < kResultColumnCount && column < int(widths.size()); ++column) {
+        if (column == kPathColumn && pathSpare_ >= 0)
+            continue;
+        fittingPath_ = true;  // one fit after all of them
+        header()->resizeSection(column, widths[size_t(column)]);
+        fittingPath_ = false;
+    }
+    FitPathColumn();
 }
 
 void ResultListView::ClearRows()

@@ -25,6 +25,9 @@ namespace qx {
 // Column widths of the list.
 inline constexpr int kResultColumnWidths[kResultColumnCount] = {138, 138, 66, 84, 76};
 
+// The narrowest the path column gets when it fills the list's width.
+inline constexpr int kMinPathColumnWidth = 60;
+
 // Sets AltGroupColor from the system window colour (the palette's base
 // colour); the window calls it once at start-up.
 void InitAltGroupColorFromSystem();
@@ -53,6 +56,18 @@ public:
     // columns never get narrower here.
     void AppendRows(std::vector<ResultRow>&& rows);
     void ClearRows();
+
+    // From now on the path column takes what the other columns leave of the
+    // list's width, less `spare` pixels: it grows and shrinks with the
+    // window, and gives way when another column widens (never below
+    // kMinPathColumnWidth). A user who drags the path column itself sets the
+    // room left beside the columns instead.
+    void SetPathColumnFills(int spare);
+    bool PathColumnFills() const { return pathSpare_ >= 0; }
+    // The widths of the five columns, and setting them (while the path
+    // column fills, its width follows from the others).
+    std::vector<int> ColumnWidths() const;
+    void SetColumnWidths(const std::vector<int>& widths);
 
     // The selected rows in list order, and the focused row (-1: none).
     std::vector<std::size_t> SelectedRows() const;
@@ -139,6 +154,7 @@ protected slots:
     void rowsInserted(const QModelIndex& parent, int start, int end) override;
 
 protected:
+    void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -146,6 +162,10 @@ protected:
 
 private:
     void WidenValueColumns(int firstRow, int endRow);
+    void FitPathColumn();
+    void OnSectionResized(int column);
+    // The width every short date and time text of the locale fits into.
+    int DateColumnTextWidth() const;
     void CatchUpLayout() const;
     void BuildPopup();
     void UpdateSelectionDependentEntries();
@@ -166,6 +186,9 @@ private:
     qint64 layoutIntervalNs_ = 0;   // least time between two layouts while appending
     qint64 minLayoutIntervalNs_ = 0;
     QElapsedTimer sinceLayout_;
+    int pathSpare_ = -1;  // < 0: the path column keeps its own width
+    bool fittingPath_ = false;
+    mutable int dateTextWidth_ = -1;
     QColor idleBase_;
     QColor busyBase_;
 };

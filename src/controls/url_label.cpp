@@ -5,6 +5,7 @@
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QTimer>
 
 #include "controls/desktop_services.h"
 
@@ -140,7 +141,20 @@ void TUrlLabel::contextMenuEvent(QContextMenuEvent* event)
         Click();
     else if (chosen == copy)
         CopyToClipboard();
-    if ((URLStyle & usHover) && !MouseIsOver() && HoverShown())
+    // The menu held the mouse: the label may have seen an enter without its
+    // leave. Look where the mouse is now, and again once the closed menu's
+    // window is gone from the screen.
+    SyncHover();
+    QTimer::singleShot(100, this, [this] { SyncHover(); });
+}
+
+void TUrlLabel::SyncHover()
+{
+    if (!(URLStyle & usHover) || !isEnabled())
+        return;
+    if (MouseIsOver())
+        HoverOn();
+    else
         HoverOff();
 }
 

@@ -59,6 +59,8 @@ protected:
 private:
     void HoverOn();
     void HoverOff();
+    // The hover font exactly while the mouse is over the label.
+    void SyncHover();
     // Whether the mouse cursor is over this label (disabled or not) and no
     // other window or control covers it there.
     bool MouseIsOver() const;

@@ -42,8 +42,14 @@ ContentPrefetcher::ContentPrefetcher(const FileVector& files, RunLayout runs, Co
         if ((runs_.StartsRun(p) && runs_.RunEnd[p] == p + 1) || files_[k].Size == 0)
             continue;  // nothing to compare it with, or nothing to read
         SampleSlot(k).State.store(kQueued, std::memory_order_relaxed);
-        if (files_[k].Size <= kReadWholeUpTo)
+        const auto size = static_cast<std::uint64_t>(files_[k].Size);
+        if (files_[k].Size <= kReadWholeUpTo) {
             CrcSlot(k).State.store(kQueued, std::memory_order_relaxed);
+            sampleWork_ += kOpenCost + size;
+        } else {
+            sampleWork_ += kOpenCost;
+            checksumWork_.fetch_add(kOpenCost + size, std::memory_order_relaxed);
+        }
     }
     piecesLeft_.store(pieces_, std::memory_order_relaxed);
     if (pieces_ == 0)
@@ -137,6 +143,7 @@ void ContentPrefetcher::ReadSamples(std::size_t begin, std::size_t end, FolderCa
         const Fingerprints f =
             FileFingerprints(ContentRefOf(file, folders), wantCrc ? kReadWholeUpTo : 0, file.Size);
         Publish(SampleSlot(k), f.SampleOk, f.Sample, f.Error);
+        done_.fetch_add(kOpenCost + (wantCrc ? static_cast<std::uint64_t>(file.Size) : 0), std::memory_order_relaxed);
         if (wantCrc) {
             if (f.CrcTried)
                 PublishCrc(k, f.CrcOk, f.Crc, f.Digest, f.Error);
@@ -183,6 +190,10 @@ void ContentPrefetcher::PlanChecksums()
         if (Stopping())
             return;
     }
+    std::uint64_t planned = 0;
+    for (std::uint32_t k : plan)
+        planned += kOpenCost + static_cast<std::uint64_t>(files_[k].Size);
+    checksumWork_.store(planned, std::memory_order_relaxed);
     checksums_ = std::move(plan);
     planned_.store(true, std::memory_order_release);
 }
@@ -210,7 +221,8 @@ void ContentPrefetcher::ReadChecksums(FolderCache& folders)
         ContentDigest digest;
         int error = 0;
         // Stopped only once the comparison is over, when nobody takes the result.
-        const bool ok = FileCRC32(ContentRefOf(files_[k], folders), crc, &stop_, &digest, &error);
+        done_.fetch_add(kOpenCost, std::memory_order_relaxed);
+        const bool ok = FileCRC32(ContentRefOf(files_[k], folders), crc, &stop_, &digest, &error, &done_);
         PublishCrc(k, ok, crc, digest, error);
         Notify();
     }
@@ -260,6 +272,11 @@ bool ContentPrefetcher::Take(Slot slot, bool& ok, std::uint32_t& value, bool& fo
     }
 }
 
+void ContentPrefetcher::CountCallerRead(std::uint64_t work)
+{
+    done_.fetch_add(work, std::memory_order_relaxed);
+}
+
 bool ContentPrefetcher::Sample(std::size_t k, std::uint32_t& sample)
 {
     bool ok = false;
@@ -268,6 +285,7 @@ bool ContentPrefetcher::Sample(std::size_t k, std::uint32_t& sample)
         sample = value;
         return ok;
     }
+    CountCallerRead(kOpenCost);
     int error = 0;
     ok = FileSample(ContentRefOf(files_[k], callerFolders_), sample, &error);
     lastForGood_ = !ok && FailsForGood(error);
@@ -283,8 +301,9 @@ bool ContentPrefetcher::Crc(std::size_t k, std::uint32_t& crc, ContentDigest& di
         digest = digests_[k];  // Take's acquire made it visible (often the very same place)
         return ok && !AbortFlag.load(std::memory_order_relaxed);
     }
+    CountCallerRead(kOpenCost);
     int error = 0;
-    ok = FileCRC32(ContentRefOf(files_[k], callerFolders_), crc, nullptr, &digest, &error);
+    ok = FileCRC32(ContentRefOf(files_[k], callerFolders_), crc, nullptr, &digest, &error, &done_);
     lastForGood_ = !ok && FailsForGood(error);
     return ok;
 }

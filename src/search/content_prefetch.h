@@ -69,6 +69,19 @@ public:
     // ContentReader::LastFailureForGood).
     bool LastFailureForGood() const { return lastForGood_; }
 
+    // How far the reading has come, for a progress bar: work done and work
+    // in all, in bytes read plus kOpenCost for each file opened. The whole
+    // is first an upper bound (every checksum that might be wanted) and
+    // shrinks to what is actually read once the checksums are planned; what
+    // is done may pass it (a file read again). Either may be read at any
+    // time from any thread.
+    static constexpr std::uint64_t kOpenCost = 32 * 1024;
+    std::uint64_t WorkDone() const { return done_.load(std::memory_order_relaxed); }
+    std::uint64_t WorkTotal() const
+    {
+        return sampleWork_ + checksumWork_.load(std::memory_order_relaxed);
+    }
+
 private:
     // The state of one value of one file. kQueued: step 1 will read it;
     // kFree: nobody has started it; kTakenOk: handed out after a read that
@@ -101,6 +114,7 @@ private:
     // Publishes a checksum with its digest.
     void PublishCrc(std::size_t k, bool ok, std::uint32_t crc, const ContentDigest& digest, int error);
     bool Take(Slot slot, bool& ok, std::uint32_t& value, bool& forGood);
+    void CountCallerRead(std::uint64_t work);
 
     const FileVector& files_;
     const RunLayout runs_;
@@ -117,6 +131,13 @@ private:
     std::vector<std::uint32_t> checksums_;
     std::atomic<bool> planned_{false};
     std::atomic<std::size_t> nextChecksum_{0};
+
+    // Progress: step 1's work is known from the start; step 2's is an
+    // estimate until planned. A read the caller makes itself counts as done
+    // (mostly it is one a worker did not get to yet).
+    std::uint64_t sampleWork_ = 0;
+    std::atomic<std::uint64_t> checksumWork_{0};
+    std::atomic<std::uint64_t> done_{0};
 
     std::atomic<bool> stop_{false};
     std::atomic<int> workers_{0};  // still running

@@ -98,7 +98,7 @@ const unsigned char* Zeros()
 }
 
 bool ChecksumFile(const ContentFileRef& ref, std::uint32_t& crc, CrcReadStats* stats, const std::atomic<bool>* stop,
-                  ContentDigest* digest, int* error)
+                  ContentDigest* digest, int* error, std::atomic<std::uint64_t>* bytesRead = nullptr)
 {
     const ContentFile file(ref);
     if (!file.IsOpen()) {
@@ -145,6 +145,8 @@ bool ChecksumFile(const ContentFileRef& ref, std::uint32_t& crc, CrcReadStats* s
                         fed += static_cast<std::int64_t>(n);
                     }
                     offset += zeros;
+                    if (bytesRead)
+                        bytesRead->fetch_add(static_cast<std::uint64_t>(zeros), std::memory_order_relaxed);
                     continue;
                 } else {
                     dataEnd = hole;
@@ -159,6 +161,8 @@ bool ChecksumFile(const ContentFileRef& ref, std::uint32_t& crc, CrcReadStats* s
                 if (digester)
                     digester->Update(piece, n);
             }
+            if (bytesRead)
+                bytesRead->fetch_add(n, std::memory_order_relaxed);
             offset += static_cast<std::int64_t>(n);
         }
         if (stats) {
@@ -183,9 +187,9 @@ bool ChecksumFile(const ContentFileRef& ref, std::uint32_t& crc, CrcReadStats* s
 }  // namespace
 
 bool FileCRC32(const ContentFileRef& file, std::uint32_t& crc, const std::atomic<bool>* stop, ContentDigest* digest,
-               int* error)
+               int* error, std::atomic<std::uint64_t>* bytesRead)
 {
-    return ChecksumFile(file, crc, nullptr, stop, digest, error);
+    return ChecksumFile(file, crc, nullptr, stop, digest, error, bytesRead);
 }
 
 bool FileCRC32(const std::string& path, std::uint32_t& crc, CrcReadStats* stats)

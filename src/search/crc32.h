@@ -40,8 +40,11 @@ bool FileCRC32(const std::string& path, std::uint32_t& crc, CrcReadStats* stats 
 // (seeded with DigestSeed) comes from the same read.
 // On failure `error` (if given) says why: an errno value or kNotRegularFile
 // when the file could not be opened as a regular file, else EIO.
+// `bytesRead` (if given) grows by every piece read (holes included), as it
+// is read (a progress bar watches it from another thread).
 bool FileCRC32(const ContentFileRef& file, std::uint32_t& crc, const std::atomic<bool>* stop = nullptr,
-               ContentDigest* digest = nullptr, int* error = nullptr);
+               ContentDigest* digest = nullptr, int* error = nullptr,
+               std::atomic<std::uint64_t>* bytesRead = nullptr);
 // The same, also giving up after a block when `stop` is raised (a read-ahead
 // whose result nobody will ask for any more).
 bool FileCRC32(const std::string& path, std::uint32_t& crc, const std::atomic<bool>& stop);

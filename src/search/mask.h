@@ -1,6 +1,8 @@
-// Wildcard masks: "*" any run of bytes, "?" one byte, "[set]" one byte of a
-// set ("[!set]" not in it, "a-z" ranges), everything else itself with ASCII
-// letters compared without regard to case. A mask matches whole names only.
+// Wildcard masks: "*" any run of characters, "?" one character, "[set]" one
+// character of a set ("[!set]" not in it, "a-z" ranges), everything else
+// itself with ASCII letters compared without regard to case. A mask matches
+// whole names only. Characters are those of the current LC_CTYPE (UTF-8
+// normally); a byte that starts no character of it counts as one character.
 #pragma once
 
 #include <bitset>
@@ -13,8 +15,9 @@
 
 namespace qx {
 
-// A mask text that does not compile: the text and the one-based position at
-// which the fault was found (one past the end when the text ended too early).
+// A mask text that does not compile: the text and the one-based position, in
+// characters, at which the fault was found (one past the end when the text
+// ended too early).
 class EMaskException : public std::runtime_error {
 public:
     EMaskException(std::string mask, int position);
@@ -36,26 +39,31 @@ public:
     // Compiles `mask`; throws EMaskException when it is invalid. Multibyte
     // characters are recognised with the current LC_CTYPE.
     explicit TMask(std::string_view mask);
-    // Whether `name` matches. Never throws, never allocates.
+    // Whether `name` matches. Never throws; allocates only for names longer
+    // than any file name.
     bool Matches(std::string_view name) const noexcept;
 
-    // One compiled piece of the mask; every element but EndOfName matches a
-    // fixed number of bytes, which is what spares the matcher the
+    // One compiled piece of the mask; every element but EndOfName matches
+    // exactly one character, which is what spares the matcher the
     // exponential cost of backtracking over every star.
     struct Element {
         enum class Kind : std::uint8_t {
-            Literal,    // one byte, compared after upper-casing a-z
+            Literal,    // a one-byte character, compared after upper-casing a-z
             MultiByte,  // a whole multibyte character, compared byte for byte
-            Any,        // any one byte
-            Set,        // one byte (upper-cased) in `members`, or not in it when `negated`
+            Any,        // any one character
+            Set,        // one character in the set, or not in it when `negated`
             EndOfName,  // the end of the name; always the last element
         };
         Kind kind = Kind::EndOfName;
         bool starBefore = false;
         bool negated = false;
-        std::uint8_t length = 0;  // bytes consumed: 1, the character's length, 0 at the end
-        unsigned char bytes[MB_LEN_MAX] = {};  // Literal: bytes[0]; MultiByte: bytes[0..length)
-        std::bitset<256> members;
+        std::uint8_t length = 0;      // characters consumed: 1, or 0 at the end
+        std::uint8_t byteLength = 0;  // MultiByte: the character's bytes
+        unsigned char bytes[MB_LEN_MAX] = {};  // Literal: bytes[0]; MultiByte: bytes[0..byteLength)
+        std::bitset<256> members;     // Set: ASCII characters (upper-cased)
+        // Set: the other characters as ranges of wide characters; a stray
+        // byte b (one that starts no character) as 0x110000 + b.
+        std::vector<std::pair<wchar_t, wchar_t>> wideMembers;
     };
 
 private:

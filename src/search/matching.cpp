@@ -134,6 +134,7 @@ public:
             ++position;
             host_.SetProgress(position, maximum);
             host_.SetPercentText(std::to_string(static_cast<long long>(position) * 100 / maximum) + "%");
+            TellReadAhead();
             if (Aborted())
                 return;
         }
@@ -293,7 +294,18 @@ private:
     std::unique_ptr<ContentPrefetcher> StartPrefetch()
     {
         return std::make_unique<ContentPrefetcher>(files_, RunLayout{order_, positionOf_, runEnd_}, digests_.data(),
-                                                   kPrefetchThreads, [this] { host_.WhileWaiting(); });
+                                                   kPrefetchThreads, [this] {
+                                                       TellReadAhead();
+                                                       host_.WhileWaiting();
+                                                   });
+    }
+
+    // Most of a comparison's time goes into reading ahead, much of it while
+    // the first references wait: the host hears how far the reading is.
+    void TellReadAhead() const
+    {
+        if (prefetcher_)
+            host_.ReadAheadProgress(prefetcher_->WorkDone(), prefetcher_->WorkTotal());
     }
 
     bool ReadSample(std::size_t k, std::uint32_t& sample)
@@ -568,6 +580,7 @@ private:
         row.Folder = file.Path();
         row.Size = file.Size;
         row.DateText = DosTimeText(file.Time);
+        row.Time = file.Time;
         if (options_.ShowCrc)
             row.CrcText = CrcText(file.CRC);
         row.Parity = toggle_ ? 0 : 1;

@@ -12,6 +12,7 @@ struct ResultRow {
     std::string Folder;     // SubItems[0], ends in '/'
     std::int64_t Size = 0;  // Data; SubItems[1] is its decimal text
     std::string DateText;   // SubItems[2]
+    std::uint32_t Time = 0; // the DOS stamp DateText was made from (0: not known)
     std::string CrcText;    // SubItems[3]: 8 upper-case hex digits, empty without the CRC criterion
     std::uint8_t Parity = 0;   // ImageIndex, 0 or 1
     bool Checked = false;      // StateIndex = Parity * 2 + Checked

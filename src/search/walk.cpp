@@ -316,6 +316,7 @@ private:
                 return;
             if (rules_.PassedOver(e, withSubfolders_))
                 continue;  // not delivered by the enumeration at all
+            host_.FilesFound(table_.Files.size());
             host_.ProcessMessages();
             if (e.Kind == EntryKind::Directory) {
                 std::string sub;
@@ -398,6 +399,7 @@ void BuildFileList(const WalkOptions& options, FileTable& table, SearchHost& hos
     Walker walker(options, table, host);  // compiles the masks; may throw
     for (std::size_t k = 0; k < options.Folders.size(); ++k)
         walker.WalkTopFolder(options.Folders[k], k);
+    host.FilesFound(table.Files.size());
 
     table.Files.shrink_to_fit();
 }

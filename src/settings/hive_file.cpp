@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <mutex>
 #include <utility>
@@ -82,8 +83,25 @@ ReadOutcome ReadHive(const QString& path, HiveKey& hive)
     return ReadOutcome::Read;
 }
 
+std::vector<HiveDamage>& DamageFound()
+{
+    static std::vector<HiveDamage> found;
+    return found;
+}
+
+// The path of the one key a text of one key line names (empty when it
+// names none).
+std::vector<std::string> OnlyKeyPath(const HiveKey& root)
+{
+    std::vector<std::string> path;
+    for (const HiveKey* at = &root; at->SubKeys.size() == 1; at = &at->SubKeys.front())
+        path.push_back(at->SubKeys.front().Name);
+    return path;
+}
+
 // Keeps a damaged file for the user to look at; a name already taken gets a
-// number so that no earlier copy is lost. Returns the name it was kept as.
+// number so that no earlier copy is lost. Returns the name it was kept as
+// (empty when the rename failed).
 QString MoveAside(const QString& path)
 {
     const QString base = path + QStringLiteral(".damaged-") +
@@ -94,12 +112,97 @@ QString MoveAside(const QString& path)
     return QFile::rename(path, target) ? target : QString();
 }
 
+HiveKey SalvageFile(const QString& path, const QString& keptAs)
+{
+    QFile file(keptAs.isEmpty() ? path : keptAs);
+    QByteArray bytes;
+    if (file.open(QIODevice::ReadOnly))
+        bytes = file.readAll();
+    HiveDamage damage{path, keptAs, 0};
+    HiveKey hive = SalvageHiveText(std::string_view(bytes.constData(), size_t(bytes.size())), &damage.Line);
+    DamageFound().push_back(std::move(damage));
+    return hive;
+}
+
+bool HoldsValues(const HiveKey& key)
+{
+    if (!key.Values.empty())
+        return true;
+    return std::any_of(key.SubKeys.begin(), key.SubKeys.end(), HoldsValues);
+}
+
 QString LockPath(const QString& path)
 {
     return path + QStringLiteral(".lock");
 }
 
 }  // namespace
+
+HiveKey SalvageHiveText(std::string_view text, int* firstBadLine)
+{
+    HiveKey root;
+    std::optional<std::vector<std::string>> current;  // the key of the last key line that read
+    std::vector<std::vector<std::string>> headed;
+    int lineNumber = 0;
+    int bad = 0;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string_view::npos)
+            end = text.size();
+        std::string_view line = text.substr(start, end - start);
+        start = end + 1;
+        ++lineNumber;
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        if (line.empty() || line.front() == ';')
+            continue;
+        bool read = false;
+        if (line.front() == '[') {
+            // A key line read on its own; a key named again is the same key,
+            // but its second line counts as damage.
+            current.reset();
+            if (std::optional<HiveKey> one = ReadHiveText(line)) {
+                std::vector<std::string> path = OnlyKeyPath(*one);
+                if (!path.empty()) {
+                    const bool again = std::any_of(headed.begin(), headed.end(), [&](const auto& seen) {
+                        return seen.size() == path.size() &&
+                               std::equal(seen.begin(), seen.end(), path.begin(), SameRegistryName);
+                    });
+                    root.FindOrCreate(path);
+                    if (!again)
+                        headed.push_back(path);
+                    current = std::move(path);
+                    read = !again;
+                }
+            }
+        } else if (current) {
+            // A value line read under a key of its own.
+            const std::string probe = "[k]\n" + std::string(line);
+            if (std::optional<HiveKey> one = ReadHiveText(probe)) {
+                if (one->SubKeys.size() == 1 && one->SubKeys.front().Values.size() == 1) {
+                    HiveValue& value = one->SubKeys.front().Values.front();
+                    HiveKey* key = root.Find(*current);
+                    read = !key->FindValue(value.Name);
+                    if (read)
+                        key->Values.push_back(std::move(value));
+                }
+            }
+        }
+        if (!read && bad == 0)
+            bad = lineNumber;
+    }
+    if (firstBadLine)
+        *firstBadLine = bad;
+    return root;
+}
+
+std::vector<HiveDamage> TakeHiveDamage()
+{
+    std::vector<HiveDamage> found;
+    found.swap(DamageFound());
+    return found;
+}
 
 QString HiveFolder(HiveId hive)
 {
@@ -135,11 +238,23 @@ HiveKey LoadHiveFile(const QString& path)
         return HiveKey{};
     hive = HiveKey{};
     const ReadOutcome again = ReadHive(path, hive);
-    if (again == ReadOutcome::Damaged || again == ReadOutcome::TooLarge) {
+    if (again == ReadOutcome::TooLarge) {
+        // Too large to be read at all: kept aside whole, the defaults load.
         const QString keptAs = MoveAside(path);
-        if (again == ReadOutcome::TooLarge && !keptAs.isEmpty())
+        if (!keptAs.isEmpty())
             Notice(path, keptAs);
         hive = HiveKey{};
+    } else if (again == ReadOutcome::Damaged) {
+        const QString keptAs = MoveAside(path);
+        hive = SalvageFile(path, keptAs);
+        // What could be read takes the damaged file's place (once that is
+        // safe aside), so that a later save, which reads the file afresh,
+        // keeps it too.
+        const std::string text = WriteHiveText(hive);
+        QSaveFile file(path);
+        if (!keptAs.isEmpty() && file.open(QIODevice::WriteOnly) &&
+            file.write(text.data(), qint64(text.size())) == qint64(text.size()))
+            file.commit();
     }
     return hive;
 }
@@ -173,6 +288,9 @@ bool UpdateHiveFile(const QString& path, const std::function<void(HiveKey&)>& ch
     case ReadOutcome::Read:
     case ReadOutcome::Missing: break;
     case ReadOutcome::Damaged:
+        // What can be read of it is kept, not only the changes of this save.
+        hive = SalvageFile(path, MoveAside(path));
+        break;
     case ReadOutcome::TooLarge:
         MoveAside(path);
         hive = HiveKey{};
@@ -181,6 +299,18 @@ bool UpdateHiveFile(const QString& path, const std::function<void(HiveKey&)>& ch
     case ReadOutcome::Unreadable: return false;  // replacing it would lose what it holds
     }
     change(hive);
+    if (!HoldsValues(hive)) {
+        // Nothing left worth a file (settings deleted, an uninstall): the
+        // file goes, and its folder too once the lock is gone and nothing
+        // else is in it.
+        if (QFileInfo::exists(path) && !QFile::remove(path))
+            return false;
+        lock.unlock();
+        QDir().rmdir(QFileInfo(path).absolutePath());
+        if (saved)
+            *saved = std::move(hive);
+        return true;
+    }
     const std::string text = WriteHiveText(hive);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))

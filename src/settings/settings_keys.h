@@ -35,6 +35,12 @@ inline constexpr const char* MaskLimit = "MaskLimit";
 inline constexpr const char* MaskLimitChecked = "MaskLimitChecked";
 inline constexpr const char* MaskExclude = "MaskExclude";
 inline constexpr const char* MaskExcludeChecked = "MaskExcludeChecked";
+// The window's place and size (the toolkit's geometry record), the widths
+// of the result list's columns ("138,124,66,84,76") and the sort state of
+// the list. Older settings lack them; the window then keeps its defaults.
+inline constexpr const char* WindowPlacement = "WindowPlacement";
+inline constexpr const char* ColumnWidths = "ColumnWidths";
+inline constexpr const char* SortState = "SortState";
 // Flags of the older release, converted into exclude masks at start-up.
 inline constexpr const char* LeaveOutDll = "LeaveOutDll";
 inline constexpr const char* LeaveOutSys = "LeaveOutSys";

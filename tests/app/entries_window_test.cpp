@@ -151,6 +151,17 @@ TEST_F(EntriesWindowTest, ExportThroughTheSaveDialog)
 TEST_F(EntriesWindowTest, OpeningTheFocusedEntry)
 {
     ThreeGroups();
+    // The rows' files on disk.
+    std::vector<ResultRow> onDisk;
+    for (ResultRow row : form.ResultRows()) {
+        row.Folder = tree.Root() + row.Name + "/";
+        tree.File(row.Name + "/" + row.Name, "x");
+        onDisk.push_back(std::move(row));
+    }
+    form.ListView1->ClearRows();
+    form.ListView1->AppendRows(std::move(onDisk));
+    form.SetFormState(false);
+    const std::string root = tree.Root();
     form.ListView1->popLaunchFile()->trigger();
     EXPECT_TRUE(shell.calls.empty());  // no focused row
 
@@ -158,7 +169,23 @@ TEST_F(EntriesWindowTest, OpeningTheFocusedEntry)
     form.ListView1->setFocus();
     QTest::keyClick(form.ListView1, Qt::Key_Return);
     form.ListView1->popOpenDir()->trigger();
-    EXPECT_EQ(shell.calls, (std::vector<std::string>{"file /data/b1/b1 in /data/b1/", "folder /data/b1/"}));
+    EXPECT_EQ(shell.calls,
+              (std::vector<std::string>{"file " + root + "b1/b1 in " + root + "b1/", "folder " + root + "b1/"}));
+    EXPECT_TRUE(boxer.boxes.empty());
+
+    // A file deleted meanwhile, then its folder: a message names it, the
+    // shell is not asked.
+    shell.calls.clear();
+    std::remove((root + "b1/b1").c_str());
+    form.ListView1->popLaunchFile()->trigger();
+    ASSERT_EQ(boxer.boxes.size(), 1u);
+    EXPECT_EQ(boxer.boxes[0].Caption, "Error");
+    EXPECT_EQ(boxer.boxes[0].Text.toStdString(), "The file \"" + root + "b1/b1\" does not exist any more.");
+    ::rmdir((root + "b1").c_str());
+    form.ListView1->popOpenDir()->trigger();
+    ASSERT_EQ(boxer.boxes.size(), 2u);
+    EXPECT_EQ(boxer.boxes[1].Text.toStdString(), "The folder \"" + root + "b1/\" does not exist any more.");
+    EXPECT_TRUE(shell.calls.empty());
 
     // A double click opens, except on the row image (which toggles twice).
     shell.calls.clear();
@@ -176,7 +203,7 @@ TEST_F(EntriesWindowTest, OpeningTheFocusedEntry)
     EXPECT_FALSE(form.ResultRows()[4].Checked);
     const QRect size = form.ListView1->visualRect(form.ListView1->model()->index(4, 2));
     doubleClick(size.center());
-    EXPECT_EQ(shell.calls, std::vector<std::string>{"file /data/c1/c1 in /data/c1/"});
+    EXPECT_EQ(shell.calls, std::vector<std::string>{"file " + root + "c1/c1 in " + root + "c1/"});
 }
 
 // The window's export of a search and quorvix-find's output of the same

@@ -6,6 +6,7 @@
 #include <QStyleOption>
 #include <QTest>
 #include <cstdlib>
+#include <regex>
 
 #include "app/search_host_window.h"
 #include "form_fixture.h"
@@ -313,6 +314,34 @@ TEST_F(SearchRunTest, CriteriaOfTheLastRunSurviveOptionChanges)
     form.CheckBoxDate->setChecked(true);
     form.CheckBoxCRC->setChecked(true);
     EXPECT_EQ(CompareCriteria, ccName);
+}
+
+// The walk shows how many files it has found at the end of the status line,
+// beside the design's text, and the count goes when the walk ends.
+TEST_F(SearchRunTest, TheWalkShowsTheFilesFoundSoFar)
+{
+    for (int i = 0; i < 3000; ++i)
+        tree.File("d" + std::to_string(i % 30) + "/f" + std::to_string(i), std::to_string(i % 1500));
+    AddFolder(tree.Root());
+    std::vector<std::string> trailers;
+    std::vector<std::string> texts;
+    observer.onStep = [&] {
+        if (!form.LabelStatus->Trailer().isEmpty()) {
+            trailers.push_back(form.LabelStatus->Trailer().toStdString());
+            texts.push_back(form.LabelStatus->text().toStdString());
+        }
+        QTest::qWait(1);  // a slow machine: the status line gets its turns
+    };
+    form.SetSearchObserver(&observer);
+    form.ButtonRun->click();
+    ASSERT_FALSE(trailers.empty());
+    const std::regex count("已找到 ([0-9]+) 个文件");
+    std::smatch m;
+    ASSERT_TRUE(std::regex_match(trailers.back(), m, count)) << trailers.back();
+    EXPECT_GT(std::stoi(m[1].str()), 0);
+    for (const std::string& text : texts)
+        EXPECT_EQ(text.rfind("状态:正在创建文件列表", 0), 0u) << text;
+    EXPECT_TRUE(form.LabelStatus->Trailer().isEmpty());
 }
 
 TEST_F(SearchRunTest, CancelDuringTheWalkEndsQuietlyWithAnEmptyList)

@@ -263,6 +263,47 @@ TEST_F(SettingsStoreTest, StartUpLoadsMigratesAndRepairs)
     }
 }
 
+// A settings file with damaged lines: kept aside, every value that reads is
+// loaded, the ones lost keep their defaults, and the user is told once which
+// file was kept aside and why.
+TEST_F(SettingsStoreTest, ADamagedFileLoadsWhatCanBeReadAndSaysSoOnce)
+{
+    TempRegistry::Put(hives.UserHive(),
+                      "[Software\\Plenarch\\Quorvix]\n"
+                      "\"NamesIdentical\"=dword:00000001\n"
+                      "\"SizesIdentical\"=dword:0000\n"  // damaged: the default (ticked) stays
+                      "\"Folders\"=sz:\"/srv/照片/\\r\\n/data/\\r\\n\"\n"
+                      "\"FoldersRecursively\"=sz:\"10\"\n"
+                      "this line is no part of a hive\n"
+                      "\"MaskExclude\"=sz:\"*.tmp\\r\\n\"\n"
+                      "\"MaskExcludeChecked\"=sz:\"1\"\n");
+    TForm1& f = Start();
+    ASSERT_EQ(boxer.boxes.size(), 1u) << "told once, and no registry error";
+    const std::string text = BoxTexts()[0];
+    EXPECT_EQ(boxer.boxes[0].Flags, unsigned(MB_OK | MB_ICONWARNING));
+    EXPECT_NE(text.find(QFile::encodeName(hives.UserHive()).toStdString() + "\" 已损坏, 已另存为 \""), std::string::npos)
+        << text;
+    EXPECT_NE(text.find(".damaged-"), std::string::npos) << text;
+    EXPECT_NE(text.find("第 3 行无法读取."), std::string::npos) << text;
+    EXPECT_TRUE(f.CheckBoxSaveReg->isChecked());
+    EXPECT_TRUE(f.CheckBoxName->isChecked());
+    EXPECT_TRUE(f.CheckBoxSize->isChecked());
+    EXPECT_EQ(Entries(f.CLBoxFo), (std::vector<std::string>{"/srv/照片/", "/data/"}));
+    EXPECT_EQ(Marks(f.CLBoxFo), "10");
+    EXPECT_EQ(Entries(f.CLBoxExMa), std::vector<std::string>{"*.tmp"});
+    EXPECT_EQ(Marks(f.CLBoxExMa), "1");
+    // The start-up ran to its end: the path column was narrowed.
+    const int scrollBar = f.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, f.ListView1);
+    EXPECT_EQ(f.ListView1->header()->sectionSize(1), 138 - scrollBar);
+
+    // The next start finds what could be read, and says nothing.
+    boxer.boxes.clear();
+    form.reset();
+    TForm1& again = Start();
+    EXPECT_TRUE(boxer.boxes.empty());
+    EXPECT_EQ(Entries(again.CLBoxFo), (std::vector<std::string>{"/srv/照片/", "/data/"}));
+}
+
 TEST_F(SettingsStoreTest, AFailedReadEndsTheStartUp)
 {
     SeedSettings([](TRegistry& reg) { reg.DeleteValue(regval::NamesIdentical); });

@@ -306,8 +306,11 @@ TEST_F(UninstallWindowTest, DeletingTheSettingsKeepsOnlyAnotherProductsKeys)
         form.ButtonDelReg->click();
         EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, kSettingsKeyPath));
         EXPECT_EQ(KeyExists(HKEY_CURRENT_USER, kMakerKeyPath), sibling);
-        EXPECT_TRUE(KeyExists(HKEY_CURRENT_USER, "\\Software"));
+        // A hive left without any value is no file at all.
+        EXPECT_EQ(KeyExists(HKEY_CURRENT_USER, "\\Software"), sibling);
+        EXPECT_EQ(QFileInfo::exists(HiveFilePath(HKEY_CURRENT_USER)), sibling);
         EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, kInstallRecordKeyPath));
+        EXPECT_FALSE(QFileInfo::exists(HiveFilePath(HKEY_LOCAL_MACHINE)));
         EXPECT_FALSE(form.CheckBoxSaveReg->isChecked());
         EXPECT_FALSE(form.ButtonDelReg->isEnabled());
         EXPECT_TRUE(boxer.boxes.empty());

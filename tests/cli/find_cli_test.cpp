@@ -131,9 +131,9 @@ TEST_F(SmallTree, OutcomeMessagesAreInformationWithStatusZero)
     };
     const std::string root = tree.Root();
     const std::vector<Case> cases = {
-        {{"--skip-size", "<1kB", root}, "没有找到文件,也许你应当检查一下文件属性.未能再次搜索.\n"},
-        {{"--include", "z", root}, "只有一个文件.未能再次搜索.\n"},
-        {{"--top", root + "c"}, "没找到重复文件.\n"},
+        {{"--skip-size", "<1kB", root}, "quorvix-find: 没有找到文件,也许你应当检查一下文件属性.未能再次搜索.\n"},
+        {{"--include", "z", root}, "quorvix-find: 只有一个文件.未能再次搜索.\n"},
+        {{"--top", root + "c"}, "quorvix-find: 没找到重复文件.\n"},
     };
     for (const Case& c : cases) {
         FindRun run = RunFind(c.options);
@@ -256,7 +256,7 @@ TEST(FindArguments, DoubleDashEndsTheOptions)
     inTree.WorkingFolder = tree.Root();
     FindRun run = RunFind({"--name", "--", "--top"}, inTree);
     EXPECT_EQ(run.ExitStatus, 0) << run.Err;
-    EXPECT_EQ(run.Err, "没找到重复文件.\n");
+    EXPECT_EQ(run.Err, "quorvix-find: 没找到重复文件.\n");
 }
 
 TEST(FindArguments, HelpAndVersionGoToStandardOutput)
@@ -265,8 +265,8 @@ TEST(FindArguments, HelpAndVersionGoToStandardOutput)
     EXPECT_EQ(help.ExitStatus, 0);
     EXPECT_THAT(help.Out, HasSubstr("Usage: quorvix-find [OPTION]... FOLDER..."));
     EXPECT_THAT(help.Out, HasSubstr("--skip-size OPN[UNIT]"));
-    // "?" stands for one byte, not one character: "?.txt" does not match "é.txt".
-    EXPECT_THAT(help.Out, HasSubstr("? one byte"));
+    // "?" stands for one character: "?.txt" matches "é.txt".
+    EXPECT_THAT(help.Out, HasSubstr("? one\ncharacter"));
     FindRun version = RunFind({"--version"});
     EXPECT_EQ(version.ExitStatus, 0);
     EXPECT_THAT(version.Out, HasSubstr("quorvix-find"));
@@ -287,7 +287,7 @@ TEST_F(SmallTree, LiveStatusOnlyOnATerminalAndClearedBeforeTheOutcome)
     // The terminal turns "\n" into "\r\n".
     FindRun none = RunFind({"--top", tree.Root() + "c"}, terminal);
     EXPECT_EQ(none.ExitStatus, 0);
-    EXPECT_THAT(none.Err, ::testing::EndsWith("\r\x1b[K没找到重复文件.\r\n"));
+    EXPECT_THAT(none.Err, ::testing::EndsWith("\r\x1b[Kquorvix-find: 没找到重复文件.\r\n"));
 }
 
 TEST(FindChecks, FolderAndMaskProblemsStopBeforeTheSearch)
@@ -301,24 +301,24 @@ TEST(FindChecks, FolderAndMaskProblemsStopBeforeTheSearch)
         std::string message;
     };
     const std::vector<Case> cases = {
-        {{top + "/missing", top + "/a"}, "The directory \"" + top + "/missing\" doesn't exist.\n"},
+        {{top + "/missing", top + "/a"}, "quorvix-find: The directory \"" + top + "/missing\" doesn't exist.\n"},
         // Nesting messages come first; the missing folder then ends the checks.
         {{top + "/a", top + "/a/b", top + "/gone", top + "/gone2"},
-         "One folder (\"" + top + "/a/b\") is a subdirectory of \"" + top +
+         "quorvix-find: One folder (\"" + top + "/a/b\") is a subdirectory of \"" + top +
              "/a\", which is also in the list and scanned recursively. So the first folder would be scanned two "
              "times. To solve this conflict, you'll either have to delete one of the folders or uncheck the "
              "second folder's checkbox (Entry 1).\n"
-             "The directory \"" + top + "/gone\" doesn't exist.\n"},
+             "quorvix-find: The directory \"" + top + "/gone\" doesn't exist.\n"},
         {{"--top", top + "/a/b", top + "/a"},
-         "One folder (\"" + top + "/a/b\") is a subdirectory of \"" + top +
+         "quorvix-find: One folder (\"" + top + "/a/b\") is a subdirectory of \"" + top +
              "/a\", which is also in the list and scanned recursively. So the second folder would be scanned two "
              "times. To solve this conflict, you'll either have to delete one of the folders or uncheck the "
              "first folder's checkbox (Entry 2).\n"},
         {{"--include", "*.txt", "--include", "[a-", top},
-         "\"[a-\" is no valid mask. See help for\nmore information about the mask's syntax.\n"
+         "quorvix-find: \"[a-\" is no valid mask. See help for\nmore information about the mask's syntax.\n"
          "quorvix-find: --include \"[a-\": the fault is at position 4.\n"},
         {{"--exclude", "[]", top},
-         "\"[]\" is no valid mask. See help for\nmore information about the mask's syntax.\n"
+         "quorvix-find: \"[]\" is no valid mask. See help for\nmore information about the mask's syntax.\n"
          "quorvix-find: --exclude \"[]\": the fault is at position 2.\n"},
     };
     for (const Case& c : cases) {
@@ -358,7 +358,7 @@ TEST(FindChecks, FolderSpellingsAreNormalisedBeforeTheNestingCheck)
     // its own duplicate.
     FindRun twice = RunFind({"--top", top + "/a/b", top + "/a/x/../b/"});
     EXPECT_EQ(twice.ExitStatus, 2);
-    EXPECT_EQ(twice.Err, "\"" + top + "/a/b\"已在此列表中.\n");
+    EXPECT_EQ(twice.Err, "quorvix-find: \"" + top + "/a/b\"已在此列表中.\n");
 
     // A relative folder prints absolute paths.
     inTree.WorkingFolder = top;
@@ -383,7 +383,7 @@ TEST(FindChecks, SymbolicLinksAreAllowedButCannotNameAFolderTwice)
 
     FindRun same = RunFind({"--top", top + "/a", "--top", top + "/link-a"});
     EXPECT_EQ(same.ExitStatus, 2);
-    EXPECT_EQ(same.Err, "\"" + top + "/link-a\"已在此列表中.\n");
+    EXPECT_EQ(same.Err, "quorvix-find: \"" + top + "/link-a\"已在此列表中.\n");
     EXPECT_THAT(same.Out, IsEmpty());
 
     // Nested through a link: reported with the folders the links lead to.
@@ -416,6 +416,23 @@ TEST_F(SmallTree, AFailedWriteIsAnErrorNotASuccess)
     FindRun run = RunFind({tree.Root()}, full);
     EXPECT_EQ(run.ExitStatus, 1);
     EXPECT_EQ(run.Err, "quorvix-find: cannot write the results: No space left on device\n");
+}
+
+// `quorvix-find ... | head`: the reader goes away after the first lines.
+TEST(FindOutput, AReaderThatGoesAwayEndsTheRunWithStatusOneNotASignal)
+{
+    TempTree tree;
+    for (int i = 0; i < 400; ++i) {
+        const std::string content = "group " + std::to_string(i);
+        tree.File("a/f" + std::to_string(i), content);
+        tree.File("b/f" + std::to_string(i), content);
+    }
+    FindRunSetup head;
+    head.CloseOutputEarly = true;
+    head.PipeBytes = 4096;  // the output cannot all be out before the reader goes
+    FindRun run = RunFind({tree.Root()}, head);
+    EXPECT_EQ(run.ExitStatus, 1) << run.Err;
+    EXPECT_EQ(run.Err, "quorvix-find: cannot write the results: Broken pipe\n");
 }
 
 TEST(FindSignals, InterruptKeepsTheGroupsFoundAndExitsWith130)

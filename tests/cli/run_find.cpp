@@ -127,13 +127,19 @@ FindRun RunFind(const std::vector<std::string>& args, const FindRunSetup& setup)
             (isOut ? run.Out : run.Err).append(buffer, static_cast<std::size_t>(n));
             if (isOut && setup.OnOutput)
                 setup.OnOutput(pid, run.Out);
+            if (isOut && setup.CloseOutputEarly) {
+                ::close(outPipe[0]);
+                outPipe[0] = -1;
+                outOpen = false;
+            }
         }
     }
     if (timedOut) {
         ::kill(pid, SIGKILL);
         ADD_FAILURE() << "quorvix-find ran longer than " << kTimeLimit.count() << " s";
     }
-    ::close(outPipe[0]);
+    if (outPipe[0] >= 0)
+        ::close(outPipe[0]);
     ::close(errPipe[0]);
     int status = 0;
     while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {

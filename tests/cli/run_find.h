@@ -22,6 +22,7 @@ struct FindRunSetup {
     std::function<void(pid_t, const std::string&)> OnOutput;
     int PipeBytes = 0;  // non-zero: shrink the standard output pipe to this size
     bool ErrorsToTerminal = false;  // standard error is a pseudo-terminal, not a pipe
+    bool CloseOutputEarly = false;  // stop reading (close the pipe) after the first output, as `| head` does
     std::string OutputFile;  // non-empty: standard output goes to this file instead of a pipe
 };
 

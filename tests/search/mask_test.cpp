@@ -81,22 +81,39 @@ TEST(Mask, MatchTable)
         // Only ASCII letters ignore case.
         {"*é*", "café", true},
         {"*é*", "CAFÉ", false},
-        // Multibyte characters: whole-character literals, byte counts for "?".
+        // Multibyte characters: whole-character literals; "?" and sets take
+        // one character each.
         {"*中*", "a中b", true},
         {"*中", "中", true},
         {"*中", "中x", false},
-        {"?中", "中中", false},
-        {"???中", "中中", true},
+        {"?中", "中中", true},
+        {"???中", "中中", false},
         {"中?", "中x", true},
-        // After a star a multibyte literal is found wherever its bytes follow
-        // each other, even when the name is not valid UTF-8 there.
+        {"??.jpg", "海滩.jpg", true},
+        {"?.jpg", "海滩.jpg", false},
+        {"*?滩.jpg", "海滩.jpg", true},
+        // Invalid UTF-8 in a name: each stray byte is one character.
         {"*中", "\xE4\xB8\xE4\xB8\xAD", true},
+        {"??中", "\xE4\xB8\xE4\xB8\xAD", true},
         {"*é", "\xC3\xC3\xA9", true},
         {"*é", "\xC3\xA9\xA9", false},
-        // Multibyte characters inside a set are skipped: "[aé]" is "[a]".
+        {"?", "\xC3", true},
+        // Sets over characters, ranges by code point; ASCII letters alone ignore case.
+        {"[海沙]滩.jpg", "海滩.jpg", true},
+        {"[海沙]滩.jpg", "沙滩.jpg", true},
+        {"[海沙]滩.jpg", "湖滩.jpg", false},
+        {"[!海]滩.jpg", "沙滩.jpg", true},
+        {"[!海]滩.jpg", "海滩.jpg", false},
+        {"[一-龥]", "中", true},
+        {"[一-龥]", "a", false},
         {"[aé]", "a", true},
-        {"[aé]", "é", false},
+        {"[aé]", "é", true},
+        {"[aé]", "É", false},
         {"[éa-c]", "b", true},
+        {"[a-é]", "z", true},
+        {"[a-é]", "é", true},
+        {"[é]", "\xE9", false},  // a stray byte is no character
+        {"[\xE9]", "\xE9", true},
         // A lead byte without its trailing byte is an ordinary byte.
         {"\xC3", "\xC3", true},
         {"x\xC3*", "X\xC3zz", true},
@@ -136,7 +153,9 @@ TEST(Mask, InvalidMasksAndFaultPositions)
         {"[!-a]", 3},
         {"[a-]", 5},                    // "]" is the range end, so the set stays open
         {"*.[ab", 6},
-        {"[é]", 4},                     // the only character is skipped: no member
+        {"[é", 3},                      // positions count characters, not bytes
+        {"[海-沙", 5},
+        {"照片[", 4},
         {"ok[", 4},
         {Repeat("*a", 31), 62},         // the 31st star element is the last "a"
         {Repeat("*a", 30) + "*", 62},   // the end counts when the mask ends in "*"
@@ -211,10 +230,31 @@ unsigned char Up(char c)
     return b >= 'a' && b <= 'z' ? b - 32 : b;
 }
 
+// A character of a text as a set compares it: ASCII upper-cased, a UTF-8
+// character as its code point, a stray byte apart from every character.
+long CharValueAt(const std::string& s, std::size_t at)
+{
+    const std::size_t len = Utf8Length(s, at);
+    const unsigned char b = static_cast<unsigned char>(s[at]);
+    if (len == 1)
+        return b < 0x80 ? Up(s[at]) : 0x110000 + b;
+    long cp = b & (len == 2 ? 0x1F : len == 3 ? 0x0F : 0x07);
+    for (std::size_t k = 1; k < len; ++k)
+        cp = (cp << 6) | (static_cast<unsigned char>(s[at + k]) & 0x3F);
+    return cp;
+}
+
 struct RefSet {
-    bool member[256] = {};
+    std::vector<std::pair<long, long>> ranges;
     bool negated = false;
     std::size_t end = 0;  // index after "]"
+    bool Has(long v) const
+    {
+        for (const auto& [lo, hi] : ranges)
+            if (v >= lo && v <= hi)
+                return true;
+        return false;
+    }
 };
 
 std::optional<RefSet> RefParseSet(const std::string& m, std::size_t i)
@@ -225,29 +265,26 @@ std::optional<RefSet> RefParseSet(const std::string& m, std::size_t i)
         set.negated = true;
         ++i;
     }
-    int start = -1;
-    bool any = false;
+    long start = -1;
     while (true) {
         if (i >= m.size())
             return std::nullopt;
         if (m[i] == ']')
             break;
-        if (Utf8Length(m, i) > 1) {
-            i += Utf8Length(m, i);
-        } else if (m[i] == '-') {
+        if (m[i] == '-') {
             if (start < 0 || i + 1 >= m.size())
                 return std::nullopt;
-            const int end = Up(m[i + 1]);
-            for (int b = start; b <= end; ++b)
-                set.member[b] = any = true;
+            const long end = CharValueAt(m, i + 1);
+            if (end >= start)
+                set.ranges.emplace_back(start, end);
             i += 1 + Utf8Length(m, i + 1);
         } else {
-            start = Up(m[i]);
-            set.member[start] = any = true;
-            ++i;
+            start = CharValueAt(m, i);
+            set.ranges.emplace_back(start, start);
+            i += Utf8Length(m, i);
         }
     }
-    if (!any)
+    if (set.ranges.empty())
         return std::nullopt;
     set.end = i + 1;
     return set;
@@ -263,7 +300,7 @@ std::optional<bool> RefMatch(const std::string& m, std::size_t i, const std::str
         while (j < m.size() && (m[j] == '*' || m[j] == '?'))
             ++j;
         std::optional<bool> result = false;
-        for (std::size_t q = p; q <= s.size(); ++q) {
+        for (std::size_t q = p; q <= s.size(); q += q < s.size() ? Utf8Length(s, q) : 1) {
             result = RefMatch(m, j, s, q);
             if (!result || *result)
                 return result;
@@ -271,22 +308,22 @@ std::optional<bool> RefMatch(const std::string& m, std::size_t i, const std::str
         return result;
     }
     if (m[i] == '?')
-        return p < s.size() ? RefMatch(m, i + 1, s, p + 1) : std::optional<bool>(false);
+        return p < s.size() ? RefMatch(m, i + 1, s, p + Utf8Length(s, p)) : std::optional<bool>(false);
     if (m[i] == '[') {
         const std::optional<RefSet> set = RefParseSet(m, i);
         if (!set)
             return std::nullopt;
-        if (p >= s.size() || set->member[Up(s[p])] == set->negated)
+        if (p >= s.size() || set->Has(CharValueAt(s, p)) == set->negated)
             return false;
-        return RefMatch(m, set->end, s, p + 1);
+        return RefMatch(m, set->end, s, p + Utf8Length(s, p));
     }
     const std::size_t len = Utf8Length(m, i);
     if (len > 1) {
-        if (s.compare(p, len, m, i, len) != 0)
+        if (p >= s.size() || Utf8Length(s, p) != len || s.compare(p, len, m, i, len) != 0)
             return false;
         return RefMatch(m, i + len, s, p + len);
     }
-    if (p >= s.size() || Up(s[p]) != Up(m[i]))
+    if (p >= s.size() || Utf8Length(s, p) != 1 || Up(s[p]) != Up(m[i]))
         return false;
     return RefMatch(m, i + 1, s, p + 1);
 }

@@ -22,19 +22,29 @@ QStringList DamagedCopies(const TempRegistry& hives)
     return QDir(hives.Folder()).entryList({QStringLiteral("HKEY_CURRENT_USER.txt.damaged-*")}, QDir::Files, QDir::Name);
 }
 
-TEST(HiveFile, ADamagedFileIsKeptAsideAndTheProgramStartsWithoutKeys)
+TEST(HiveFile, ADamagedFileIsKeptAsideAndWhatCanBeReadOfItStays)
 {
     TempRegistry hives;
-    const QByteArray damaged = "[Software\\Plenarch\\Quorvix]\n\"NamesIdentical\"=dword:1\n";
+    const QByteArray damaged =
+        "[Software\\Plenarch\\Quorvix]\n\"NamesIdentical\"=dword:1\n\"Folders\"=sz:\"/data/\"\n";
     for (int round = 0; round < 2; ++round) {
         TempRegistry::Put(hives.UserHive(), damaged);
         {
             TRegistry reg;
-            EXPECT_FALSE(reg.OpenKey("Software", false));
-            ASSERT_TRUE(reg.OpenKey("\\Software\\Plenarch\\Quorvix", true));
+            ASSERT_TRUE(reg.OpenKey("\\Software\\Plenarch\\Quorvix", false));
+            EXPECT_FALSE(reg.ValueExists("NamesIdentical"));  // its line could not be read
+            EXPECT_EQ(reg.ReadString("Folders"), "/data/");
             reg.WriteBool("NamesIdentical", true);
         }
-        EXPECT_TRUE(TempRegistry::Bytes(hives.UserHive()).contains("\"NamesIdentical\"=dword:00000001"));
+        const QByteArray saved = TempRegistry::Bytes(hives.UserHive());
+        EXPECT_TRUE(saved.contains("\"NamesIdentical\"=dword:00000001"));
+        EXPECT_TRUE(saved.contains("\"Folders\"=sz:\"/data/\""));
+        const std::vector<HiveDamage> damage = TakeHiveDamage();
+        ASSERT_EQ(damage.size(), 1u);
+        EXPECT_EQ(damage[0].File, hives.UserHive());
+        EXPECT_TRUE(damage[0].KeptAs.startsWith(hives.UserHive() + QStringLiteral(".damaged-")));
+        EXPECT_EQ(damage[0].Line, 2);
+        EXPECT_TRUE(TakeHiveDamage().empty()) << "each damage is told once";
     }
     // Both damaged files are kept, the second under a name of its own even
     // within the same second.
@@ -42,6 +52,52 @@ TEST(HiveFile, ADamagedFileIsKeptAsideAndTheProgramStartsWithoutKeys)
     ASSERT_EQ(copies.size(), 2) << copies.join(QLatin1Char(' ')).toStdString();
     for (const QString& copy : copies)
         EXPECT_EQ(TempRegistry::Bytes(hives.Folder() + QLatin1Char('/') + copy), damaged);
+}
+
+TEST(SalvageHiveText, KeepsEveryLineThatReadsOnItsOwn)
+{
+    struct Case {
+        const char* Text;
+        int FirstBadLine;
+        std::vector<std::pair<std::string, std::string>> Values;  // "key path|value name" -> text data
+    };
+    const std::vector<Case> cases = {
+        {"[A]\n\"v\"=sz:\"x\"\n", 0, {{"A|v", "x"}}},
+        // A bad value line: the values around it stay.
+        {"[A]\n\"a\"=sz:\"1\"\n\"b\"=dword:1\n\"c\"=sz:\"3\"\n", 3, {{"A|a", "1"}, {"A|c", "3"}}},
+        // A bad key line: its values have no key to go to, the next key's do.
+        {"[A]\n\"a\"=sz:\"1\"\n[B%zz]\n\"b\"=sz:\"2\"\n[C]\n\"c\"=sz:\"3\"\n", 3,
+         {{"A|a", "1"}, {"C|c", "3"}}},
+        // Values before any key, a value named twice (the first kept), a key named twice (one key).
+        {"\"x\"=sz:\"0\"\n[A]\n\"v\"=sz:\"1\"\n\"V\"=sz:\"2\"\n[a]\n\"w\"=sz:\"3\"\n", 1,
+         {{"A|v", "1"}, {"A|w", "3"}}},
+        {"[A]\n\"v\"=sz:\"1\"\n[a]\n", 3, {{"A|v", "1"}}},
+        // Chinese text and Windows line ends read as they are.
+        {"[Software\\Plenarch\\Quorvix]\r\n\"Folders\"=sz:\"/照片/\\r\\n\"\r\ngarbage\r\n", 3,
+         {{"Software\\Plenarch\\Quorvix|Folders", "/照片/\r\n"}}},
+        {"\xef\xbb\xbf[A]\n\"v\"=sz:\"1\"\n", 1, {}},
+    };
+    for (const Case& c : cases) {
+        int bad = -1;
+        const HiveKey hive = SalvageHiveText(c.Text, &bad);
+        EXPECT_EQ(bad, c.FirstBadLine) << c.Text;
+        std::size_t count = 0;
+        std::function<void(const HiveKey&, const std::string&)> walk = [&](const HiveKey& key, const std::string& path) {
+            count += key.Values.size();
+            for (const HiveKey& sub : key.SubKeys)
+                walk(sub, path.empty() ? sub.Name : path + "\\" + sub.Name);
+        };
+        walk(hive, "");
+        EXPECT_EQ(count, c.Values.size()) << c.Text;
+        for (const auto& [where, data] : c.Values) {
+            const std::string keyPath = where.substr(0, where.find('|'));
+            const HiveKey* key = hive.Find(SplitKeyPath(keyPath));
+            ASSERT_NE(key, nullptr) << c.Text << " " << keyPath;
+            const HiveValue* value = key->FindValue(where.substr(where.find('|') + 1));
+            ASSERT_NE(value, nullptr) << c.Text << " " << where;
+            EXPECT_EQ(value->Data, data) << c.Text;
+        }
+    }
 }
 
 TEST(HiveFile, AnUnreadableFileIsNeitherReplacedNorMoved)

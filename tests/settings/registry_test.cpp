@@ -1,6 +1,7 @@
 #include "settings/registry.h"
 
 #include <gtest/gtest.h>
+#include <QFileInfo>
 
 #include <QDir>
 
@@ -140,9 +141,26 @@ TEST_F(RegistryTest, DeletesValuesAndKeysWithTheirSubkeys)
     EXPECT_FALSE(reg.HasSubKeys());
     reg.CloseKey();
 
+    // No value is left anywhere: the hive is no file any more.
+    TRegistry reader;
+    EXPECT_FALSE(reader.KeyExists("\\Software"));
+    EXPECT_FALSE(QFileInfo::exists(HiveFilePath(HKEY_CURRENT_USER)));
+    EXPECT_FALSE(QDir(HiveFolder(HKEY_CURRENT_USER)).exists()) << "its folder was left empty";
+}
+
+TEST_F(RegistryTest, AHiveWithAValueLeftKeepsItsEmptyKeys)
+{
+    {
+        TRegistry reg;
+        ASSERT_TRUE(reg.OpenKey("\\Software\\Plenarch\\Quorvix", true));
+        reg.WriteInteger("X", 1);
+        ASSERT_TRUE(reg.OpenKey("\\Software\\Other", true));
+        reg.WriteInteger("Y", 1);
+        EXPECT_TRUE(reg.DeleteKey("\\Software\\Plenarch\\Quorvix"));
+    }
     TRegistry reader;
     EXPECT_TRUE(reader.KeyExists("\\Software\\Plenarch"));
-    EXPECT_FALSE(reader.KeyExists("\\Software\\Plenarch\\Other"));
+    EXPECT_TRUE(QFileInfo::exists(HiveFilePath(HKEY_CURRENT_USER)));
 }
 
 TEST_F(RegistryTest, EachRootKeyHasItsOwnFile)

@@ -13,6 +13,7 @@
 
 #include <csignal>
 
+#include <QFile>
 #include <QProcess>
 #include <QTest>
 #include <filesystem>
