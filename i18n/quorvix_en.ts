@@ -697,6 +697,90 @@ Do you really want to continue?</translation>
         <source>no trash can be used on its file system</source>
         <translation>no trash can be used on its file system</translation>
     </message>
+    <message>
+        <source>The settings file<byte value="xd"/>
+&quot;%s&quot;<byte value="xd"/>
+is larger than 64 MiB. It has been kept as<byte value="xd"/>
+&quot;%s&quot;<byte value="xd"/>
+and Quorvix starts with its default settings.</source>
+        <translation>The settings file<byte value="xd"/>
+&quot;%s&quot;<byte value="xd"/>
+is larger than 64 MiB. It has been kept as<byte value="xd"/>
+&quot;%s&quot;<byte value="xd"/>
+and Quorvix starts with its default settings.</translation>
+    </message>
+    <message>
+        <source>The settings file<byte value="xd"/>
+&quot;%s&quot;<byte value="xd"/>
+is not a regular file. It has been left as it is, and Quorvix starts with its default settings.</source>
+        <translation>The settings file<byte value="xd"/>
+&quot;%s&quot;<byte value="xd"/>
+is not a regular file. It has been left as it is, and Quorvix starts with its default settings.</translation>
+    </message>
+    <message>
+        <source>&quot;%s&quot; has been changed since it was installed and has not been removed.</source>
+        <translation>&quot;%s&quot; has been changed since it was installed and has not been removed.</translation>
+    </message>
+    <message>
+        <source>&quot;%s&quot; was not installed with Quorvix and has not been removed.</source>
+        <translation>&quot;%s&quot; was not installed with Quorvix and has not been removed.</translation>
+    </message>
+    <message>
+        <source>The uninstaller could not be extracted and run properly, so nothing<byte value="xd"/>
+has been removed: Quorvix&apos;s settings and files are as they were.<byte value="xd"/>
+To uninstall Quorvix by hand, delete the files listed in<byte value="xd"/>
+&quot;%s&quot;.<byte value="xd"/>
+Open its directory now?</source>
+        <translation>The uninstaller could not be extracted and run properly, so nothing<byte value="xd"/>
+has been removed: Quorvix&apos;s settings and files are as they were.<byte value="xd"/>
+To uninstall Quorvix by hand, delete the files listed in<byte value="xd"/>
+&quot;%s&quot;.<byte value="xd"/>
+Open its directory now?</translation>
+    </message>
+    <message>
+        <source>Quorvix was not installed by its own install step: there is no install<byte value="xd"/>
+manifest beside &quot;%s&quot;.<byte value="xd"/>
+Nothing has been removed. If a package manager installed Quorvix,<byte value="xd"/>
+remove it with the package manager; a copy in a build folder goes<byte value="xd"/>
+with that folder when you delete it.</source>
+        <translation>Quorvix was not installed by its own install step: there is no install<byte value="xd"/>
+manifest beside &quot;%s&quot;.<byte value="xd"/>
+Nothing has been removed. If a package manager installed Quorvix,<byte value="xd"/>
+remove it with the package manager; a copy in a build folder goes<byte value="xd"/>
+with that folder when you delete it.</translation>
+    </message>
+    <message>
+        <source>已找到 %1 个文件</source>
+        <translation>%1 files found</translation>
+    </message>
+    <message>
+        <source>设置文件 &quot;%s&quot; 已损坏, 已另存为 &quot;%s&quot;.</source>
+        <translation>The settings file &quot;%s&quot; is damaged; it has been kept as &quot;%s&quot;.</translation>
+    </message>
+    <message>
+        <source>设置文件 &quot;%s&quot; 已损坏.</source>
+        <translation>The settings file &quot;%s&quot; is damaged.</translation>
+    </message>
+    <message>
+        <source><byte value="xd"/>
+第 %d 行无法读取.</source>
+        <translation><byte value="xd"/>
+Line %d could not be read.</translation>
+    </message>
+    <message>
+        <source><byte value="xd"/>
+能读取的设置都已载入, 其余的设置为默认值.</source>
+        <translation><byte value="xd"/>
+Every setting that could be read has been loaded; the others are back to their defaults.</translation>
+    </message>
+    <message>
+        <source>The file &quot;%s&quot; does not exist any more.</source>
+        <translation>The file &quot;%s&quot; does not exist any more.</translation>
+    </message>
+    <message>
+        <source>The folder &quot;%s&quot; does not exist any more.</source>
+        <translation>The folder &quot;%s&quot; does not exist any more.</translation>
+    </message>
 </context>
 <context>
     <name>quorvix-find</name>
@@ -745,6 +829,24 @@ Do you really want to continue?</translation>
         <translation>no folder given</translation>
     </message>
     <message>
+        <source>Try &apos;quorvix-find --help&apos;.</source>
+        <translation>Try &apos;quorvix-find --help&apos;.</translation>
+    </message>
+    <message>
+        <source>: the fault is at position %d.
+</source>
+        <translation>: the fault is at position %d.
+</translation>
+    </message>
+    <message>
+        <source>cannot read the working folder: </source>
+        <translation>cannot read the working folder: </translation>
+    </message>
+    <message>
+        <source>cannot write the results: </source>
+        <translation>cannot write the results: </translation>
+    </message>
+    <message>
         <source>Usage: quorvix-find [OPTION]... FOLDER...
 Lists the groups of duplicate files found in the folders.
 
@@ -758,10 +860,10 @@ Lists the groups of duplicate files found in the folders.
                          files smaller than / larger than / equal to N*1024^u bytes
   --help  --version
 
-MASK is matched against file names alone: * any run of bytes, ? one byte
-(an accented or other non-ASCII letter takes two or more in UTF-8), [a-c]
-one byte of a set, [!a-c] one not in it; ASCII letters match without regard
-to case, all other characters only exactly.
+MASK is matched against file names alone: * any run of characters, ? one
+character (a byte that is no character of the locale counts as one), [a-c]
+one character of a set, [!a-c] one not in it, ranges by character code;
+ASCII letters match without regard to case, all other characters only exactly.
 
 With --crc, files are listed together only when their bytes are the same:
 a 128-bit digest, seeded afresh for every search, backs the CRC-32 shown.
@@ -787,10 +889,10 @@ Lists the groups of duplicate files found in the folders.
                          files smaller than / larger than / equal to N*1024^u bytes
   --help  --version
 
-MASK is matched against file names alone: * any run of bytes, ? one byte
-(an accented or other non-ASCII letter takes two or more in UTF-8), [a-c]
-one byte of a set, [!a-c] one not in it; ASCII letters match without regard
-to case, all other characters only exactly.
+MASK is matched against file names alone: * any run of characters, ? one
+character (a byte that is no character of the locale counts as one), [a-c]
+one character of a set, [!a-c] one not in it, ranges by character code;
+ASCII letters match without regard to case, all other characters only exactly.
 
 With --crc, files are listed together only when their bytes are the same:
 a 128-bit digest, seeded afresh for every search, backs the CRC-32 shown.
@@ -805,26 +907,8 @@ written, 2 on bad arguments or folders, 130 when stopped by Ctrl-C.
 </translation>
     </message>
     <message>
-        <source>Try &apos;quorvix-find --help&apos;.</source>
-        <translation>Try &apos;quorvix-find --help&apos;.</translation>
-    </message>
-    <message>
-        <source>quorvix-find: going on without a size comparison (add --size to include one).</source>
-        <translation>quorvix-find: going on without a size comparison (add --size to include one).</translation>
-    </message>
-    <message>
-        <source>: the fault is at position %d.
-</source>
-        <translation>: the fault is at position %d.
-</translation>
-    </message>
-    <message>
-        <source>cannot read the working folder: </source>
-        <translation>cannot read the working folder: </translation>
-    </message>
-    <message>
-        <source>cannot write the results: </source>
-        <translation>cannot write the results: </translation>
+        <source>going on without a size comparison (add --size to include one).</source>
+        <translation>going on without a size comparison (add --size to include one).</translation>
     </message>
 </context>
 </TS>

@@ -696,6 +696,90 @@ Do you really want to continue?</source>
         <source>no trash can be used on its file system</source>
         <translation>其所在的文件系统上没有可用的回收站</translation>
     </message>
+    <message>
+        <source>The settings file<byte value="xd"/>
+&quot;%s&quot;<byte value="xd"/>
+is larger than 64 MiB. It has been kept as<byte value="xd"/>
+&quot;%s&quot;<byte value="xd"/>
+and Quorvix starts with its default settings.</source>
+        <translation>设置文件<byte value="xd"/>
+&quot;%s&quot;<byte value="xd"/>
+大于 64 MiB。它已被保留为<byte value="xd"/>
+&quot;%s&quot;<byte value="xd"/>
+Quorvix 以默认设置启动。</translation>
+    </message>
+    <message>
+        <source>The settings file<byte value="xd"/>
+&quot;%s&quot;<byte value="xd"/>
+is not a regular file. It has been left as it is, and Quorvix starts with its default settings.</source>
+        <translation>设置文件<byte value="xd"/>
+&quot;%s&quot;<byte value="xd"/>
+不是普通文件。它保持原样，Quorvix 以默认设置启动。</translation>
+    </message>
+    <message>
+        <source>&quot;%s&quot; has been changed since it was installed and has not been removed.</source>
+        <translation>&quot;%s&quot; 自安装以来已被修改，没有删除。</translation>
+    </message>
+    <message>
+        <source>&quot;%s&quot; was not installed with Quorvix and has not been removed.</source>
+        <translation>&quot;%s&quot; 不是随 Quorvix 安装的，没有删除。</translation>
+    </message>
+    <message>
+        <source>The uninstaller could not be extracted and run properly, so nothing<byte value="xd"/>
+has been removed: Quorvix&apos;s settings and files are as they were.<byte value="xd"/>
+To uninstall Quorvix by hand, delete the files listed in<byte value="xd"/>
+&quot;%s&quot;.<byte value="xd"/>
+Open its directory now?</source>
+        <translation>无法正确解压并运行卸载程序，因此没有删除任何内容：<byte value="xd"/>
+Quorvix 的设置和文件保持原样。<byte value="xd"/>
+要手动卸载 Quorvix，请删除以下文件中列出的文件：<byte value="xd"/>
+&quot;%s&quot;。<byte value="xd"/>
+现在打开它所在的目录吗？</translation>
+    </message>
+    <message>
+        <source>Quorvix was not installed by its own install step: there is no install<byte value="xd"/>
+manifest beside &quot;%s&quot;.<byte value="xd"/>
+Nothing has been removed. If a package manager installed Quorvix,<byte value="xd"/>
+remove it with the package manager; a copy in a build folder goes<byte value="xd"/>
+with that folder when you delete it.</source>
+        <translation>Quorvix 不是通过它自己的安装步骤安装的：<byte value="xd"/>
+&quot;%s&quot; 旁边没有安装清单。<byte value="xd"/>
+没有删除任何内容。如果 Quorvix 是由软件包管理器安装的，<byte value="xd"/>
+请用软件包管理器卸载它；构建文件夹中的副本<byte value="xd"/>
+会随您删除该文件夹而一起删除。</translation>
+    </message>
+    <message>
+        <source>已找到 %1 个文件</source>
+        <translation>已找到 %1 个文件</translation>
+    </message>
+    <message>
+        <source>设置文件 &quot;%s&quot; 已损坏, 已另存为 &quot;%s&quot;.</source>
+        <translation>设置文件“%s”已损坏，已另存为“%s”。</translation>
+    </message>
+    <message>
+        <source>设置文件 &quot;%s&quot; 已损坏.</source>
+        <translation>设置文件“%s”已损坏。</translation>
+    </message>
+    <message>
+        <source><byte value="xd"/>
+第 %d 行无法读取.</source>
+        <translation><byte value="xd"/>
+第 %d 行无法读取。</translation>
+    </message>
+    <message>
+        <source><byte value="xd"/>
+能读取的设置都已载入, 其余的设置为默认值.</source>
+        <translation><byte value="xd"/>
+能读取的设置都已载入，其余的设置为默认值。</translation>
+    </message>
+    <message>
+        <source>The file &quot;%s&quot; does not exist any more.</source>
+        <translation>文件“%s”已不存在。</translation>
+    </message>
+    <message>
+        <source>The folder &quot;%s&quot; does not exist any more.</source>
+        <translation>文件夹“%s”已不存在。</translation>
+    </message>
 </context>
 <context>
     <name>quorvix-find</name>
@@ -744,6 +828,24 @@ Do you really want to continue?</source>
         <translation>未给出文件夹</translation>
     </message>
     <message>
+        <source>Try &apos;quorvix-find --help&apos;.</source>
+        <translation>请尝试执行“quorvix-find --help”。</translation>
+    </message>
+    <message>
+        <source>: the fault is at position %d.
+</source>
+        <translation>：错误位于第 %d 个位置。
+</translation>
+    </message>
+    <message>
+        <source>cannot read the working folder: </source>
+        <translation>无法读取工作文件夹：</translation>
+    </message>
+    <message>
+        <source>cannot write the results: </source>
+        <translation>无法写出结果：</translation>
+    </message>
+    <message>
         <source>Usage: quorvix-find [OPTION]... FOLDER...
 Lists the groups of duplicate files found in the folders.
 
@@ -757,10 +859,10 @@ Lists the groups of duplicate files found in the folders.
                          files smaller than / larger than / equal to N*1024^u bytes
   --help  --version
 
-MASK is matched against file names alone: * any run of bytes, ? one byte
-(an accented or other non-ASCII letter takes two or more in UTF-8), [a-c]
-one byte of a set, [!a-c] one not in it; ASCII letters match without regard
-to case, all other characters only exactly.
+MASK is matched against file names alone: * any run of characters, ? one
+character (a byte that is no character of the locale counts as one), [a-c]
+one character of a set, [!a-c] one not in it, ranges by character code;
+ASCII letters match without regard to case, all other characters only exactly.
 
 With --crc, files are listed together only when their bytes are the same:
 a 128-bit digest, seeded afresh for every search, backs the CRC-32 shown.
@@ -786,10 +888,10 @@ written, 2 on bad arguments or folders, 130 when stopped by Ctrl-C.
                          忽略小于 / 大于 / 等于 N*1024^u 字节的文件
   --help  --version
 
-掩码只与文件名本身匹配：* 任意一串字节，? 一个字节
-（带重音的或其他非 ASCII 字母在 UTF-8 中占两个或更多字节），[a-c]
-集合中的一个字节，[!a-c] 不在集合中的一个字节；ASCII 字母匹配时不区分
-大小写，其他所有字符只精确匹配。
+掩码只与文件名本身匹配：* 任意一串字符，? 一个字符
+（不构成当前区域设置中字符的字节算作一个），[a-c]
+集合中的一个字符，[!a-c] 不在集合中的一个字符，范围按字符编码；
+ASCII 字母匹配时不区分大小写，其他所有字符只精确匹配。
 
 使用 --crc 时，只有字节完全相同的文件才会列在一起：
 每次搜索重新取种子的 128 位摘要为所显示的 CRC-32 作保证。
@@ -803,26 +905,8 @@ written, 2 on bad arguments or folders, 130 when stopped by Ctrl-C.
 </translation>
     </message>
     <message>
-        <source>Try &apos;quorvix-find --help&apos;.</source>
-        <translation>请尝试执行“quorvix-find --help”。</translation>
-    </message>
-    <message>
-        <source>quorvix-find: going on without a size comparison (add --size to include one).</source>
-        <translation>quorvix-find: 不比较大小，继续进行（加上 --size 可比较大小）。</translation>
-    </message>
-    <message>
-        <source>: the fault is at position %d.
-</source>
-        <translation>：错误位于第 %d 个位置。
-</translation>
-    </message>
-    <message>
-        <source>cannot read the working folder: </source>
-        <translation>无法读取工作文件夹：</translation>
-    </message>
-    <message>
-        <source>cannot write the results: </source>
-        <translation>无法写出结果：</translation>
+        <source>going on without a size comparison (add --size to include one).</source>
+        <translation>不比较大小，继续进行（加上 --size 可比较大小）。</translation>
     </message>
 </context>
 </TS>

@@ -13,5 +13,8 @@ foreach(qx_name quorvix quorvix-find)
   endif()
   file(REMOVE "${qx_link}")
   file(CREATE_LINK "../lib/quorvix/${qx_name}" "${qx_link}" SYMBOLIC)
+  # Listed like the installed files, so that the install manifest names the
+  # link and the uninstall removes it (as a link).
+  list(APPEND CMAKE_INSTALL_MANIFEST_FILES "${qx_link}")
   message(STATUS "Installing: ${qx_link} -> ../lib/quorvix/${qx_name}")
 endforeach()

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 
 #include "app/tform1.h"
+#include "i18n/languages.h"
 #include "controls/one_line_text.h"
 
 #if __has_include("search/minimize_name.h")
@@ -150,7 +151,7 @@ void WindowSearchHost::FlushTexts()
     if (statusPending_) {
         statusPending_ = false;
         form_.LabelStatus->SetTrailer(
-            walking_ ? QString::fromUtf8(kFmtFilesFound).arg(static_cast<qulonglong>(found_)) : QString());
+            walking_ ? TrQ("Quorvix", kFmtFilesFound).arg(static_cast<qulonglong>(found_)) : QString());
         std::string shown = status_;
         // The status texts end in the path they were given to fit.
         if (!fitPath_.empty() && shown.size() >= fitPath_.size() &&

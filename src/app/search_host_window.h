@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/tr_text.h"
 #include "search/search_host.h"
 
 namespace qx {
@@ -13,7 +14,7 @@ namespace qx {
 class TForm1;
 
 // The walk's count at the right of the status line ("%1 files found").
-inline constexpr const char* kFmtFilesFound = "已找到 %1 个文件";
+inline constexpr const char* kFmtFilesFound = QX_TRANSLATE_NOOP("Quorvix", "已找到 %1 个文件");
 
 // Status texts, the percentage and the progress reach the controls at each
 // message-loop step rather than at every call: the controls are painted only

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "app/status_geometry.h"
+#include "platform/tr_text.h"
 #include "app/status_label.h"
 #include "controls/animation.h"
 #include "controls/hint_check_list_box.h"
@@ -52,10 +53,10 @@ public:
 };
 
 // The notice about a damaged settings file (message service, warning).
-inline constexpr const char* kFmtSettingsDamaged = "设置文件 \"%s\" 已损坏, 已另存为 \"%s\".";
-inline constexpr const char* kFmtSettingsDamagedNotKept = "设置文件 \"%s\" 已损坏.";
-inline constexpr const char* kFmtSettingsDamagedLine = "\r\n第 %d 行无法读取.";
-inline constexpr const char* kMsgSettingsDamagedLoaded = "\r\n能读取的设置都已载入, 其余的设置为默认值.";
+inline constexpr const char* kFmtSettingsDamaged = QX_TRANSLATE_NOOP("Quorvix", "设置文件 \"%s\" 已损坏, 已另存为 \"%s\".");
+inline constexpr const char* kFmtSettingsDamagedNotKept = QX_TRANSLATE_NOOP("Quorvix", "设置文件 \"%s\" 已损坏.");
+inline constexpr const char* kFmtSettingsDamagedLine = QX_TRANSLATE_NOOP("Quorvix", "\r\n第 %d 行无法读取.");
+inline constexpr const char* kMsgSettingsDamagedLoaded = QX_TRANSLATE_NOOP("Quorvix", "\r\n能读取的设置都已载入, 其余的设置为默认值.");
 
 class TForm1 : public QWidget {
     Q_OBJECT

@@ -21,8 +21,8 @@ namespace qx {
 namespace {
 
 // A row whose file or folder is gone by the time it is opened.
-constexpr const char* kFmtEntryFileGone = "The file \"%s\" does not exist any more.";
-constexpr const char* kFmtEntryFolderGone = "The folder \"%s\" does not exist any more.";
+constexpr const char* kFmtEntryFileGone = QX_TRANSLATE_NOOP("Quorvix", "The file \"%s\" does not exist any more.");
+constexpr const char* kFmtEntryFolderGone = QX_TRANSLATE_NOOP("Quorvix", "The folder \"%s\" does not exist any more.");
 
 // The filters of the export dialog: "Text files" and "All files (*.*)".
 const QStringList& ExportFilters()

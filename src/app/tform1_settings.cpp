@@ -245,11 +245,11 @@ void TForm1::ReportDamagedSettings()
     for (const HiveDamage& d : damage) {
         const std::string file = ListBytes(d.File);
         std::string text = d.KeptAs.isEmpty()
-                               ? FormatText(kFmtSettingsDamagedNotKept, file.c_str())
-                               : FormatText(kFmtSettingsDamaged, file.c_str(), ListBytes(d.KeptAs).c_str());
+                               ? FormatText(Tr("Quorvix", kFmtSettingsDamagedNotKept), file.c_str())
+                               : FormatText(Tr("Quorvix", kFmtSettingsDamaged), file.c_str(), ListBytes(d.KeptAs).c_str());
         if (d.Line > 0)
-            text += FormatText(kFmtSettingsDamagedLine, d.Line);
-        text += kMsgSettingsDamagedLoaded;
+            text += FormatText(Tr("Quorvix", kFmtSettingsDamagedLine), d.Line);
+        text += Tr("Quorvix", kMsgSettingsDamagedLoaded);
         QXMessageOut(text, MsgKind::Warning);
     }
 }

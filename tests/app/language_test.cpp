@@ -100,7 +100,8 @@ QStringList LatinWords(const QString& text)
     static const std::set<QString> allowed = {
         QStringLiteral("Quorvix"), QStringLiteral("CRC"), QStringLiteral("kB"), QStringLiteral("MB"),
         QStringLiteral("Esc"),     QStringLiteral("CR"),  QStringLiteral("LF"), QStringLiteral("TAB"),
-        QStringLiteral("Linux"),   QStringLiteral("quorvix"), QStringLiteral("README"), QStringLiteral("ab"), QStringLiteral("abc")};
+        QStringLiteral("Linux"),   QStringLiteral("quorvix"), QStringLiteral("README"), QStringLiteral("ab"), QStringLiteral("abc"),
+        QStringLiteral("MiB")};
     QStringList found;
     static const QRegularExpression token(QStringLiteral("[^\\s\\x{3000}-\\x{303F}\\x{FF00}-\\x{FFEF}\\x{2018}-\\x{201F}\\x{4E00}-\\x{9FFF}]+"));
     static const QRegularExpression word(QStringLiteral("^[\"'(\\[]*([A-Za-z]{2,})[\"')\\],.:;!?]*$"));

@@ -96,7 +96,8 @@ TEST(ContentPrefetcher, WorkDoneReachesTheWholeThatIsActuallyRead)
     const std::vector<std::uint32_t> order = {0, 1, 2, 3, 4}, positionOf = {0, 1, 2, 3, 4}, runEnd = {2, 2, 5, 5, 5};
     constexpr std::uint64_t open = ContentPrefetcher::kOpenCost;
     const std::uint64_t bigSize = big.size();
-    ContentPrefetcher prefetcher(table.Files, RunLayout{order, positionOf, runEnd}, 2);
+    std::vector<ContentDigest> digests(table.Files.size());
+    ContentPrefetcher prefetcher(table.Files, RunLayout{order, positionOf, runEnd}, digests.data(), 2);
     const std::uint64_t upperBound = 5 * open + 2 * 10 + 3 * (open + bigSize);
     const std::uint64_t planned = 5 * open + 2 * 10 + 2 * (open + bigSize);
     const std::uint64_t before = prefetcher.WorkTotal();  // the plan may be made already
@@ -104,8 +105,9 @@ TEST(ContentPrefetcher, WorkDoneReachesTheWholeThatIsActuallyRead)
     std::uint32_t value = 0;
     for (std::uint32_t k = 0; k < 5; ++k)
         prefetcher.Sample(k, value);
+    ContentDigest digest;
     for (std::uint32_t k : {0u, 1u, 2u, 3u})  // big-c's sample is its own: its checksum is never read
-        prefetcher.Crc(k, value);
+        prefetcher.Crc(k, value, digest);
     EXPECT_EQ(prefetcher.WorkTotal(), planned);
     EXPECT_GE(prefetcher.WorkDone(), prefetcher.WorkTotal());
 }

@@ -92,8 +92,12 @@ TEST(UninstallEndToEnd, RemovesWhatWasInstalledAndKeepsChangedAndUsersFiles)
     const std::string folder = prefix + "lib/quorvix/";
     const std::string manifest = folder + kManifestName;
     ASSERT_TRUE(Present(manifest));
-    for (const char* f : {"quorvix", "quorvix-find", "qx-help.rtf"})
+    for (const char* f : {"quorvix", "quorvix-find"})
         ASSERT_TRUE(Present(folder + f)) << f;
+    for (const char* f : {"bin/quorvix", "bin/quorvix-find"})  // links on the PATH
+        ASSERT_TRUE(Present(prefix + f)) << f;
+    const std::string entry = prefix + "share/applications/Pln.Quorvix.desktop";
+    ASSERT_TRUE(Present(entry));
 
     // This test program in the place of the installed Quorvix, and the
     // manifest's line for it to match.
@@ -108,12 +112,12 @@ TEST(UninstallEndToEnd, RemovesWhatWasInstalledAndKeepsChangedAndUsersFiles)
     text.replace(lineStart, at + 21 - lineStart, test::ManifestFileLine(prefix, "lib/quorvix/quorvix"));
     std::ofstream(manifest, std::ios::binary | std::ios::trunc) << text;
 
-    // After the install: quorvix-find changed, the help file replaced by a
-    // link to a file of the user's, a file of the user's in the folder.
+    // After the install: quorvix-find changed, the desktop entry replaced by
+    // a link to a file of the user's, a file of the user's in the folder.
     std::ofstream(folder + "quorvix-find", std::ios::binary | std::ios::app) << "patched";
     const std::string precious = tree.File("elsewhere/precious.txt", "keep");
-    ASSERT_EQ(::unlink((folder + "qx-help.rtf").c_str()), 0);
-    ASSERT_EQ(::symlink(precious.c_str(), (folder + "qx-help.rtf").c_str()), 0);
+    ASSERT_EQ(::unlink(entry.c_str()), 0);
+    ASSERT_EQ(::symlink(precious.c_str(), entry.c_str()), 0);
     tree.File("prefix/lib/quorvix/my notes.txt", "mine");
 
     QProcess quorvix;
@@ -137,7 +141,8 @@ TEST(UninstallEndToEnd, RemovesWhatWasInstalledAndKeepsChangedAndUsersFiles)
     QTest::qWait(200);  // the program's own file goes right after the report
 
     EXPECT_EQ(Entries(prefix), (std::set<std::string>{"lib", "lib/quorvix", "lib/quorvix/my notes.txt",
-                                                      "lib/quorvix/quorvix-find"}));
+                                                      "lib/quorvix/quorvix-find"}))
+        << test::FileBytes(report);
     EXPECT_EQ(test::FileBytes(precious), "keep");
     const std::string log = test::FileBytes(report);
     EXPECT_NE(log.find(FormatText(stub::kFmtChangedKept, (folder + "quorvix-find").c_str())), std::string::npos)
