@@ -108,25 +108,6 @@ bool SaveItemHint(TForm1& form, const QString& path)
     return ok;
 }
 
-// A real message box, as the message service shows it, with a caption
-// longer than its text.
-bool SaveMessageBox(TForm1& form, const QString& path)
-{
-    bool ok = false;
-    QTimer::singleShot(0, &form, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box)
-            return;
-        ok = Write(ScreenOf({&form, box}), path);
-        box->buttons().front()->click();
-    });
-    MessageBoxer* silent = &CurrentMessageBoxer();
-    SetMessageBoxer(nullptr);
-    QXMessageOut("OK", MsgKind::Information);
-    SetMessageBoxer(silent);
-    return ok;
-}
-
 // One of the program's questions or reports as a real box over the window.
 bool SaveBox(TForm1& form, const QString& path, const std::function<void()>& show)
 {
@@ -143,6 +124,13 @@ bool SaveBox(TForm1& form, const QString& path, const std::function<void()>& sho
     show();
     SetMessageBoxer(silent);
     return ok;
+}
+
+// A real message box, as the message service shows it, with a caption
+// longer than its text.
+bool SaveMessageBox(TForm1& form, const QString& path)
+{
+    return SaveBox(form, path, [] { QXMessageOut("OK", MsgKind::Information); });
 }
 
 // The questions before deleting and moving, their failure reports and the

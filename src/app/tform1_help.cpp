@@ -19,6 +19,7 @@
 #include <typeinfo>
 
 #include "app/tform1.h"
+#include "platform/bounded_file.h"
 #include "controls/desktop_services.h"
 #include "i18n/languages.h"
 
@@ -65,36 +66,6 @@ QString ErrorClassName(const std::exception& e)
     std::unique_ptr<char, decltype(&std::free)> name(abi::__cxa_demangle(typeid(e).name(), nullptr, nullptr, &status),
                                                      &std::free);
     return QString::fromLatin1(status == 0 && name ? name.get() : typeid(e).name());
-}
-
-// Reads a regular file of at most kMaxHelpBytes; anything else (a folder,
-// a pipe, a device, a larger file) is not read. Opened without blocking and
-// checked once open, so that a pipe put under the help file's name cannot
-// block.
-bool ReadRegularFile(const std::string& path, std::string& bytes)
-{
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    struct stat st {};
-    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= kMaxHelpBytes;
-    std::string data;
-    while (ok) {
-        char buffer[64 * 1024];
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            ok = n == 0;
-            break;
-        }
-        data.append(buffer, std::size_t(n));
-        ok = data.size() <= std::size_t(kMaxHelpBytes);  // it grew meanwhile
-    }
-    ::close(fd);
-    if (ok)
-        bytes = std::move(data);
-    return ok;
 }
 
 // A folder of that name is no help file.
@@ -147,7 +118,8 @@ void TForm1::LoadHelp()
         bool loaded = false;
         try {
             std::string bytes;
-            if (ReadRegularFile(path, bytes)) {
+            // A pipe or device put under the help file's name is not read.
+            if (ReadBoundedFile(path, kMaxHelpBytes, bytes) == BoundedRead::Read) {
                 REHelp->ShowDocument(ReadHelp(bytes));
                 loaded = REHelp->LineCount() > 0;
             }

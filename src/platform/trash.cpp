@@ -188,9 +188,8 @@ int FindTrash(int folderFd, std::uint64_t dev, const TrashSetup& setup, TrashPla
         return kNoTrashHere;
     topDir = TopDirOf(real, dev);
     const std::string base = topDir == "/" ? "" : topDir;
-    // The shared trash only when it is what the specification asks for: a
-    // real folder with the sticky bit, so that users cannot remove each
-    // other's folders in it.
+    // The shared trash only when it is a real folder with the sticky bit, so
+    // that users cannot remove each other's folders in it.
     struct stat shared;
     if (::lstat((base + "/.Trash").c_str(), &shared) == 0 && S_ISDIR(shared.st_mode) && (shared.st_mode & S_ISVTX)) {
         const std::string own = base + "/.Trash/" + std::to_string(uid);

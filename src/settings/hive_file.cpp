@@ -1,5 +1,7 @@
 #include "settings/hive_file.h"
 
+#include "platform/bounded_file.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -37,37 +39,14 @@ void Notice(const QString& path, const QString& keptAs)
 // The file's bytes, when it is a regular file of at most kMaxHiveFileBytes.
 ReadOutcome ReadHiveBytes(const QString& path, std::string& bytes)
 {
-    const QByteArray name = QFile::encodeName(path);
-    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
-        return errno == ENOENT ? ReadOutcome::Missing : ReadOutcome::Unreadable;
-    struct stat st;
-    ReadOutcome outcome = ReadOutcome::Read;
-    if (::fstat(fd, &st) != 0)
-        outcome = ReadOutcome::Unreadable;
-    else if (!S_ISREG(st.st_mode))
-        outcome = ReadOutcome::NotAFile;
-    else if (st.st_size > kMaxHiveFileBytes)
-        outcome = ReadOutcome::TooLarge;
-    // Read one byte past the limit, in case the file grows meanwhile.
-    while (outcome == ReadOutcome::Read) {
-        char buffer[64 * 1024];
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            outcome = ReadOutcome::Unreadable;
-        else if (n == 0)
-            break;
-        else if (bytes.size() + size_t(n) > size_t(kMaxHiveFileBytes))
-            outcome = ReadOutcome::TooLarge;
-        else
-            bytes.append(buffer, size_t(n));
+    switch (ReadBoundedFile(QFile::encodeName(path).toStdString(), kMaxHiveFileBytes, bytes)) {
+    case BoundedRead::Read: return ReadOutcome::Read;
+    case BoundedRead::Missing: return ReadOutcome::Missing;
+    case BoundedRead::NotAFile: return ReadOutcome::NotAFile;
+    case BoundedRead::TooLarge: return ReadOutcome::TooLarge;
+    case BoundedRead::Unreadable: break;
     }
-    ::close(fd);
-    if (outcome != ReadOutcome::Read)
-        bytes.clear();
-    return outcome;
+    return ReadOutcome::Unreadable;
 }
 
 ReadOutcome ReadHive(const QString& path, HiveKey& hive)

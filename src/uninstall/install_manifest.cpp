@@ -1,5 +1,7 @@
 #include "uninstall/install_manifest.h"
 
+#include "platform/bounded_file.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -70,29 +72,6 @@ std::string FolderOfPath(const std::string& path)
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
-bool ReadSmallRegularFile(const std::string& path, std::string& bytes)
-{
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    struct stat st;
-    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= off_t(kMaxManifestBytes);
-    while (ok) {
-        char buffer[16 * 1024];
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            ok = n == 0;
-            break;
-        }
-        bytes.append(buffer, std::size_t(n));
-        ok = bytes.size() <= kMaxManifestBytes;
-    }
-    ::close(fd);
-    return ok;
-}
-
 }  // namespace
 
 std::optional<InstallManifest> ParseInstallManifest(std::string_view text)
@@ -141,7 +120,7 @@ std::optional<InstalledCopy> FindInstallManifest(const std::string& programFile)
     if (folder.empty())
         return std::nullopt;
     std::string bytes;
-    if (!ReadSmallRegularFile(folder + kManifestName, bytes))
+    if (ReadBoundedFile(folder + kManifestName, kMaxManifestBytes, bytes, /*followLink=*/false) != BoundedRead::Read)
         return std::nullopt;
     std::optional<InstallManifest> manifest = ParseInstallManifest(bytes);
     if (!manifest)

@@ -163,7 +163,6 @@ TEST(DeleteKeepsACopy, TwoDeletersCannotTakeBothCopies)
     const std::string a = tree.File("x/a", std::string(3000, 'z'));
     const std::string b = tree.File("y/a", std::string(3000, 'z'));
     const ResultRow rowA = RowForFile(a, 1, true), rowB = RowForFile(b, 1, true);
-    auto identity = [](const ResultRow& r) { return FileIdentity{r.Dev, r.Ino, r.Size, r.MtimeNs, r.FolderDev, r.FolderIno}; };
 
     int otherResult = -1000;
     RealFileOps::Options options;
@@ -175,7 +174,7 @@ TEST(DeleteKeepsACopy, TwoDeletersCannotTakeBothCopies)
         const pid_t child = ::fork();
         if (child == 0) {
             RealFileOps other;
-            const int r = other.DeleteDuplicate(b, identity(rowB), a, identity(rowA), Removal::Unlink);
+            const int r = other.DeleteDuplicate(b, ListedIdentity(rowB), a, ListedIdentity(rowA), Removal::Unlink);
             ::_exit(r == kInUseByAnotherRun ? 0 : r == 0 ? 1 : 2);
         }
         int status = 0;
@@ -184,7 +183,7 @@ TEST(DeleteKeepsACopy, TwoDeletersCannotTakeBothCopies)
         return 0;
     };
     RealFileOps ops(options);
-    EXPECT_EQ(ops.DeleteDuplicate(a, identity(rowA), b, identity(rowB), Removal::Unlink), 0);
+    EXPECT_EQ(ops.DeleteDuplicate(a, ListedIdentity(rowA), b, ListedIdentity(rowB), Removal::Unlink), 0);
     ops.EndRun();
     EXPECT_EQ(otherResult, 0);  // refused: in use by another run
     EXPECT_FALSE(Exists(a));
@@ -193,7 +192,7 @@ TEST(DeleteKeepsACopy, TwoDeletersCannotTakeBothCopies)
     // Once the first has let go, the lock no longer stands in the way.
     const std::string c = tree.File("z/a", std::string(3000, 'z'));
     RealFileOps later;
-    EXPECT_EQ(later.DeleteDuplicate(c, identity(RowForFile(c, 1, true)), b, identity(rowB), Removal::Unlink), 0);
+    EXPECT_EQ(later.DeleteDuplicate(c, ListedIdentity(RowForFile(c, 1, true)), b, ListedIdentity(rowB), Removal::Unlink), 0);
     EXPECT_TRUE(Exists(b));
 }
 
@@ -203,14 +202,13 @@ TEST(DeleteKeepsACopy, ALockedFileIsNotWaitedFor)
     TempTree tree;
     const std::string a = tree.File("x/a", "same"), b = tree.File("y/a", "same");
     const ResultRow rowA = RowForFile(a, 1, true), rowB = RowForFile(b, 1, false);
-    auto identity = [](const ResultRow& r) { return FileIdentity{r.Dev, r.Ino, r.Size, r.MtimeNs, r.FolderDev, r.FolderIno}; };
     for (const std::string& locked : {a, b}) {
         const int fd = ::open(locked.c_str(), O_RDONLY);
         ASSERT_GE(fd, 0);
         ASSERT_EQ(::flock(fd, locked == a ? LOCK_SH : LOCK_EX), 0);
         RealFileOps ops;
-        EXPECT_EQ(ops.DeleteDuplicate(a, identity(rowA), b, identity(rowB), Removal::Unlink), kInUseByAnotherRun) << locked;
-        EXPECT_EQ(ops.DeleteListed(a, identity(rowA), Removal::Unlink), locked == a ? kInUseByAnotherRun : 0) << locked;
+        EXPECT_EQ(ops.DeleteDuplicate(a, ListedIdentity(rowA), b, ListedIdentity(rowB), Removal::Unlink), kInUseByAnotherRun) << locked;
+        EXPECT_EQ(ops.DeleteListed(a, ListedIdentity(rowA), Removal::Unlink), locked == a ? kInUseByAnotherRun : 0) << locked;
         ::close(fd);
         if (!Exists(a))
             break;
