@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -17,7 +18,8 @@
 namespace qx::bench {
 
 // Groups of 2, 3 and 4 rows in turn (about count / 3 groups), parities
-// alternating from 1; sizes (up to 5 GB) and dates spread over the groups.
+// alternating from 1; sizes (up to 5 GB), dates and CRC-32s spread over the
+// groups.
 inline std::vector<ResultRow> MakeRows(std::size_t count)
 {
     std::vector<ResultRow> rows;
@@ -27,12 +29,16 @@ inline std::vector<ResultRow> MakeRows(std::size_t count)
     std::size_t group = 0;
     std::int64_t size = 0;
     std::string date;
+    std::string crc;
     for (std::size_t i = 0; i < count; ++i) {
         if (leftInGroup == 0) {
             parity ^= 1;
             leftInGroup = 2 + group % 3;
             size = static_cast<std::int64_t>((group * 2654435761u) % 5000000000u);
             date = DosTimeText(DosStampFromUnix(1500000000 + static_cast<std::int64_t>(group) * 3607));
+            char hex[9];
+            std::snprintf(hex, sizeof hex, "%08X", static_cast<unsigned>(group * 2246822519u));
+            crc = hex;
             ++group;
         }
         --leftInGroup;
@@ -41,7 +47,7 @@ inline std::vector<ResultRow> MakeRows(std::size_t count)
         row.Folder = "/home/user/some/folder/" + std::to_string(i % 97) + "/";
         row.Size = size;
         row.DateText = date;
-        row.CrcText = "0123ABCD";
+        row.CrcText = crc;
         row.Parity = parity;
         rows.push_back(std::move(row));
     }

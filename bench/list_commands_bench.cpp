@@ -1,5 +1,6 @@
 // The result list's commands on 1,000,000 rows (about 333,000 groups) in
-// the real window: sorting by size, copying and exporting all rows, the
+// the real window: sorting by each column (with the longest stall of the
+// event loop), copying and exporting all rows, the
 // marking commands. Each figure is one command from the click to the end
 // of the repaint that follows, which is also how long the event loop is
 // blocked. The window's memory is reported as rss_MiB (now) and
@@ -7,8 +8,11 @@
 // a moment, as the made-up rows are handed over in one batch).
 #include <QApplication>
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTimer>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -47,7 +51,7 @@ qx::TForm1& Window()
         auto made = std::make_unique<qx::TForm1>();
         made->show();
         made->ListView1->AppendRows(qx::bench::MakeRows(kRows));
-        qx::CompareCriteria = qx::ccSize | qx::ccDate | qx::ccCRC;
+        qx::CompareCriteria = qx::ccName | qx::ccSize | qx::ccDate | qx::ccCRC;
         qx::SortState = qx::kSortNone;
         made->SetFormState(false);
         QCoreApplication::processEvents();
@@ -62,27 +66,66 @@ void Finish(benchmark::State& state)
     state.counters["rss_MiB"] = static_cast<double>(StatusKiB("VmRSS:")) / 1024.0;
 }
 
-void BM_SortBySize(benchmark::State& state)
+// The longest time the event loop went without running while a command ran:
+// a timer that wants to run every millisecond notes the gaps between its
+// runs, and the command's start and end count as runs.
+class StallWatch {
+public:
+    StallWatch()
+    {
+        QObject::connect(&timer_, &QTimer::timeout, [this] { Tick(); });
+        timer_.start(1);
+    }
+    void Start()
+    {
+        clock_.restart();
+        last_ = 0;
+    }
+    void Stop() { Tick(); }
+    double LongestMs() const { return static_cast<double>(longestNs_) / 1e6; }
+
+private:
+    void Tick()
+    {
+        const qint64 now = clock_.nsecsElapsed();
+        longestNs_ = std::max(longestNs_, now - last_);
+        last_ = now;
+    }
+
+    QTimer timer_;
+    QElapsedTimer clock_;
+    qint64 last_ = 0;
+    qint64 longestNs_ = 0;
+};
+
+// A click on a column header, twice per iteration's pair (ascending, then
+// descending), with the longest stall of the event loop as stall_ms.
+void SortBy(benchmark::State& state, int column)
 {
     qx::TForm1& form = Window();
+    StallWatch watch;
+    QCoreApplication::processEvents();
     for (auto _ : state) {
-        form.ListView1ColumnClick(qx::kSizeColumn);
+        watch.Start();
+        form.ListView1ColumnClick(column);
         QCoreApplication::processEvents();
+        watch.Stop();
     }
+    state.counters["stall_ms"] = watch.LongestMs();
     Finish(state);
 }
+
+void BM_SortBySize(benchmark::State& state) { SortBy(state, qx::kSizeColumn); }
 BENCHMARK(BM_SortBySize)->Unit(benchmark::kMillisecond)->Iterations(4);
 
-void BM_SortByDate(benchmark::State& state)
-{
-    qx::TForm1& form = Window();
-    for (auto _ : state) {
-        form.ListView1ColumnClick(3);
-        QCoreApplication::processEvents();
-    }
-    Finish(state);
-}
+void BM_SortByDate(benchmark::State& state) { SortBy(state, qx::kDateColumn); }
 BENCHMARK(BM_SortByDate)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+void BM_SortByCrc(benchmark::State& state) { SortBy(state, qx::kCrcColumn); }
+BENCHMARK(BM_SortByCrc)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+void BM_SortByName(benchmark::State& state) { SortBy(state, 0); }
+BENCHMARK(BM_SortByName)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 void BM_CopyAll(benchmark::State& state)
 {

@@ -204,6 +204,11 @@ void TForm1::resizeEvent(QResizeEvent* event)
 
 void TForm1::closeEvent(QCloseEvent* event)
 {
+    if (sorting_) {
+        closeAfterSort_ = true;
+        event->ignore();
+        return;
+    }
     // A search lets the message loop run, so the window can be closed while
     // one is busy: stop it at its next poll instead of letting it run on
     // behind a window that is gone.

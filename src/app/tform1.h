@@ -102,7 +102,7 @@ public:
 
     // Rows of the result list.
     int ResultRowCount() const;
-    const std::vector<ResultRow>& ResultRows() const { return ListView1->List().Rows(); }
+    RowsView ResultRows() const { return ListView1->List().Rows(); }
 
     // Shows a percentage in LabelPercent, which sizes itself to its text
     // with its right edge fixed.
@@ -349,6 +349,10 @@ private:
     std::vector<QWidget*> components_;
 
     bool busy_ = false;
+    // A sort works out its order beside the window; a close asked for
+    // meanwhile waits until the order is applied.
+    bool sorting_ = false;
+    bool closeAfterSort_ = false;
     std::vector<HiveDamage> settingsDamage_;
     QByteArray savedPlacement_;
     std::vector<int> savedColumnWidths_;

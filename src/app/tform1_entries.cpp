@@ -6,6 +6,7 @@
 
 #include <cerrno>
 
+#include "app/background_work.h"
 #include "app/busy_cursor.h"
 #include "app/tform1.h"
 #include "controls/desktop_services.h"
@@ -91,12 +92,39 @@ void TForm1::ListView1ColumnClick(int column)
 {
     // While a search runs it appends groups whose parities follow its own
     // count: reordering the rows under it would merge groups.
-    if (busy_ || !ColumnSortable(column, CompareCriteria))
+    std::uint8_t sortState = SortState;
+    if (busy_ || sorting_ || !NextSortState(sortState, column, CompareCriteria))
         return;
     ListCommandFrame frame(ListView1);
-    ResultListModel::Edit edit(ListView1->Model());
-    qx::ListView1ColumnClick(edit.List(), SortState, column, CompareCriteria,
-                             [&edit](const std::vector<std::size_t>& order) { edit.ReorderRows(order); });
+    // Working out the order of a large list (the keys, a collation per
+    // comparison) takes long enough to be felt; it only reads the rows, so it
+    // runs beside the window while input waits. Moving the rows to that
+    // order is quick and stays here.
+    constexpr std::size_t kRowsWorthAThread = 20000;
+    const RowsView rows = ListView1->List().Rows();
+    SortOrder order;
+    if (rows.size() < kRowsWorthAThread) {
+        order = ComputeSortOrder(rows, sortState);
+    } else {
+        sorting_ = true;
+        try {
+            RunBesideTheWindow([&] { order = ComputeSortOrder(rows, sortState); });
+        } catch (...) {
+            sorting_ = false;
+            throw;
+        }
+        sorting_ = false;
+    }
+    SortState = sortState;
+    {
+        ResultListModel::Edit edit(ListView1->Model());
+        ApplySortOrder(edit.List(), order,
+                       [&edit](const std::vector<std::size_t>& newOrder) { edit.ReorderRows(newOrder); });
+    }
+    if (closeAfterSort_) {
+        closeAfterSort_ = false;
+        close();
+    }
 }
 
 void TForm1::popCopySelectedClick()

@@ -28,7 +28,7 @@ std::optional<SystemFolderChoice> ConfirmCheckedRun(ResultList& list, FileOpsUi&
     return system;
 }
 
-std::optional<std::size_t> NextCheckedRow(const std::vector<ResultRow>& rows, std::size_t from,
+std::optional<std::size_t> NextCheckedRow(RowsView rows, std::size_t from,
                                           const SystemFolderChoice& system, std::size_t& skipped)
 {
     for (std::size_t i = from; i < rows.size(); ++i) {

@@ -43,7 +43,7 @@ std::optional<SystemFolderChoice> ConfirmCheckedRun(ResultList& list, FileOpsUi&
 // does not leave out; rows left out are counted in `skipped`. Nothing at the
 // end of the rows, or as soon as AbortFlag is set (it is tested before each
 // row).
-std::optional<std::size_t> NextCheckedRow(const std::vector<ResultRow>& rows, std::size_t from,
+std::optional<std::size_t> NextCheckedRow(RowsView rows, std::size_t from,
                                           const SystemFolderChoice& system, std::size_t& skipped);
 
 // The end of a run: the command's warning once when not every file could be

@@ -33,7 +33,7 @@ bool TryAnother(int err) { return KeptCopyFailure(err) || err == kInUseByAnother
 
 // Deletes the checked row `index` against a kept copy of its group; 0 or
 // the reason it stays.
-int DeleteAgainstKeptCopy(const std::vector<ResultRow>& rows, std::size_t index, KeptCopies& kept, FileOps& ops,
+int DeleteAgainstKeptCopy(RowsView rows, std::size_t index, KeptCopies& kept, FileOps& ops,
                           Removal removal)
 {
     const ResultRow& row = rows[index];
@@ -77,7 +77,7 @@ FileRunOutcome DeleteCheckedFiles(ResultList& list, FileOpsUi& ui, FileOps& ops,
     // lets no message through, so nobody sees the list meanwhile, and
     // dropping them one by one would cost time quadratic in the length of
     // the list.
-    const std::vector<ResultRow>& rows = list.Rows();
+    RowsView rows = list.Rows();
     const std::vector<RowGroup> groups = GroupsOf(rows);
     const std::vector<std::size_t> groupOf = GroupIndexOfRows(groups, rows.size());
     std::vector<KeptCopies> kept(groups.size());

@@ -2,7 +2,7 @@
 
 namespace qx {
 
-std::vector<RowGroup> GroupsOf(const std::vector<ResultRow>& rows)
+std::vector<RowGroup> GroupsOf(RowsView rows)
 {
     std::vector<RowGroup> groups;
     for (std::size_t begin = 0; begin < rows.size();) {

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "results/result_list.h"
 #include "search/result_row.h"
 
 namespace qx {
@@ -16,7 +17,7 @@ struct RowGroup {
 };
 
 // Every group of `rows`, in order (see SameGroup).
-std::vector<RowGroup> GroupsOf(const std::vector<ResultRow>& rows);
+std::vector<RowGroup> GroupsOf(RowsView rows);
 
 // For every row, the index of its group in GroupsOf(rows).
 std::vector<std::size_t> GroupIndexOfRows(const std::vector<RowGroup>& groups, std::size_t rowCount);

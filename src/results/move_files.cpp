@@ -63,7 +63,7 @@ FileRunOutcome MoveCheckedFiles(ResultList& list, FileOpsUi& ui, FileOps& ops,
     // Moved rows carry a mark until they are dropped together; before any
     // box inside the loop they are dropped, so that the list the box shows
     // over is the true one.
-    const std::vector<ResultRow>& rows = list.Rows();
+    const RowsView rows = list.Rows();
     std::vector<bool> moved(rows.size(), false);
     std::size_t pending = 0;
     std::size_t i = 0;

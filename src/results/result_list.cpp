@@ -41,8 +41,10 @@ void ResultList::Append(std::vector<ResultRow>&& rows)
     // Grow geometrically: reserving the exact size batch after batch would
     // copy the whole list every time.
     const std::size_t needed = rows_.size() + rows.size();
-    if (needed > rows_.capacity())
+    if (needed > rows_.capacity()) {
         rows_.reserve(std::max(needed, 2 * rows_.capacity()));
+        order_.reserve(rows_.capacity());
+    }
     for (ResultRow& row : rows)
         Append(std::move(row));
     rows.clear();
@@ -55,18 +57,20 @@ void ResultList::Append(ResultRow&& row)
         ++checkedCount_;
         checkedSize_ += static_cast<std::uint64_t>(row.Size);
     }
+    order_.push_back(static_cast<std::uint32_t>(rows_.size()));
     rows_.push_back(std::move(row));
 }
 
 void ResultList::Clear()
 {
     rows_.clear();
+    order_.clear();
     ResetCheckedCounters();
 }
 
 bool ResultList::CheckEntry(std::size_t i)
 {
-    ResultRow& row = rows_[i];
+    ResultRow& row = At(i);
     if (row.Checked)
         return false;
     row.Checked = true;
@@ -77,7 +81,7 @@ bool ResultList::CheckEntry(std::size_t i)
 
 bool ResultList::UncheckEntry(std::size_t i)
 {
-    ResultRow& row = rows_[i];
+    ResultRow& row = At(i);
     if (!row.Checked)
         return false;
     row.Checked = false;
@@ -88,11 +92,11 @@ bool ResultList::UncheckEntry(std::size_t i)
 
 bool ResultList::ToggleEntry(std::size_t i)
 {
-    if (rows_[i].Checked)
+    if (At(i).Checked)
         UncheckEntry(i);
     else
         CheckEntry(i);
-    return rows_[i].Checked;
+    return At(i).Checked;
 }
 
 void ResultList::RecountChecked()
@@ -111,13 +115,14 @@ void ResultList::RecountChecked()
 
 void ResultList::RemoveRows(std::vector<std::size_t> indices)
 {
-    std::sort(indices.begin(), indices.end());
-    indices.erase(std::unique(indices.begin(), indices.end()), indices.end());
+    // Marks by storage place, so the rows can be compacted where they are
+    // and the order follows them.
     std::vector<bool> doomed(rows_.size(), false);
     for (std::size_t i : indices) {
-        if (i < rows_.size())
-            doomed[i] = true;
+        if (i < order_.size())
+            doomed[order_[i]] = true;
     }
+    std::vector<std::uint32_t> newPlace(rows_.size());
     std::size_t out = 0;
     for (std::size_t i = 0; i < rows_.size(); ++i) {
         if (doomed[i]) {
@@ -127,34 +132,26 @@ void ResultList::RemoveRows(std::vector<std::size_t> indices)
             }
             continue;
         }
+        newPlace[i] = static_cast<std::uint32_t>(out);
         if (out != i)
             rows_[out] = std::move(rows_[i]);
         ++out;
     }
     rows_.resize(out);
+    std::size_t shown = 0;
+    for (const std::uint32_t place : order_) {
+        if (!doomed[place])
+            order_[shown++] = newPlace[place];
+    }
+    order_.resize(shown);
 }
 
 void ResultList::Reorder(const std::vector<std::size_t>& order)
 {
-    // In place, one cycle of the permutation after the other: a second
-    // list of a million rows would cost its memory and the page faults of
-    // filling it.
-    std::vector<bool> placed(order.size(), false);
-    for (std::size_t start = 0; start < order.size(); ++start) {
-        if (placed[start])
-            continue;
-        placed[start] = true;
-        if (order[start] == start)
-            continue;
-        ResultRow first = std::move(rows_[start]);
-        std::size_t to = start;
-        for (std::size_t from = order[to]; from != start; from = order[to]) {
-            rows_[to] = std::move(rows_[from]);
-            to = from;
-            placed[to] = true;
-        }
-        rows_[to] = std::move(first);
-    }
+    std::vector<std::uint32_t> reordered(order.size());
+    for (std::size_t k = 0; k < order.size(); ++k)
+        reordered[k] = order_[order[k]];
+    order_.swap(reordered);
 }
 
 }  // namespace qx

@@ -144,11 +144,10 @@ int ListView1Compare(const ResultRow& a, const ResultRow& b, std::uint8_t sortSt
     return CompareKeys(KeyOf(a, column), KeyOf(b, column), column, (sortState & kSortDescending) != 0);
 }
 
-void SortResultRows(ResultList& list, std::uint8_t sortState, const RowReorder& reorder)
+SortOrder ComputeSortOrder(RowsView rows, std::uint8_t sortState)
 {
     const int column = sortState & kSortColumnMask;
     const bool descending = (sortState & kSortDescending) != 0;
-    const std::vector<ResultRow>& rows = list.Rows();
 
     // Group starts (see SameGroup). Every row of a group has the key of its
     // start.
@@ -178,33 +177,43 @@ void SortResultRows(ResultList& list, std::uint8_t sortState, const RowReorder& 
                    [&](std::size_t a, std::size_t b) { return CompareKeys(keys[a], keys[b], column, descending); });
     }
 
-    std::vector<std::size_t> order;
-    order.reserve(rows.size());
-    std::vector<std::size_t> lengths;
-    lengths.reserve(groups.size());
+    SortOrder sorted;
+    sorted.Order.reserve(rows.size());
+    sorted.GroupLengths.reserve(groups.size());
     for (std::size_t g : groups) {
         const std::size_t end = g + 1 < starts.size() ? starts[g + 1] : rows.size();
         for (std::size_t i = starts[g]; i < end; ++i)
-            order.push_back(i);
-        lengths.push_back(end - starts[g]);
+            sorted.Order.push_back(i);
+        sorted.GroupLengths.push_back(end - starts[g]);
     }
+    return sorted;
+}
+
+void ApplySortOrder(ResultList& list, const SortOrder& order, const RowReorder& reorder)
+{
+    if (order.Order.size() != list.Count())
+        return;  // made for another list
     if (reorder)
-        reorder(order);
+        reorder(order.Order);
     else
-        list.Reorder(order);
+        list.Reorder(order.Order);
 
     // The first group gets parity 1 and the groups alternate.
     std::size_t row = 0;
     std::uint8_t parity = 1;
-    for (std::size_t length : lengths) {
+    for (std::size_t length : order.GroupLengths) {
         for (std::size_t end = row + length; row < end; ++row)
             list.SetParity(row, parity);
         parity ^= 1;
     }
 }
 
-bool ListView1ColumnClick(ResultList& list, std::uint8_t& sortState, int column, CompareCriteriaSet criteria,
-                          const RowReorder& reorder)
+void SortResultRows(ResultList& list, std::uint8_t sortState, const RowReorder& reorder)
+{
+    ApplySortOrder(list, ComputeSortOrder(list.Rows(), sortState), reorder);
+}
+
+bool NextSortState(std::uint8_t& sortState, int column, CompareCriteriaSet criteria)
 {
     if (!ColumnSortable(column, criteria))
         return false;
@@ -212,6 +221,14 @@ bool ListView1ColumnClick(ResultList& list, std::uint8_t& sortState, int column,
         sortState ^= kSortDescending;
     else
         sortState = static_cast<std::uint8_t>(column);
+    return true;
+}
+
+bool ListView1ColumnClick(ResultList& list, std::uint8_t& sortState, int column, CompareCriteriaSet criteria,
+                          const RowReorder& reorder)
+{
+    if (!NextSortState(sortState, column, criteria))
+        return false;
     SortResultRows(list, sortState, reorder);
     return true;
 }

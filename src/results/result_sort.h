@@ -32,17 +32,35 @@ bool ColumnSortable(int column, CompareCriteriaSet criteria);
 // in either direction.
 int ListView1Compare(const ResultRow& a, const ResultRow& b, std::uint8_t sortState);
 
+// The order a sort puts the rows in: new row k is old row Order[k], and the
+// groups in their new order are GroupLengths rows long.
+struct SortOrder {
+    std::vector<std::size_t> Order;
+    std::vector<std::size_t> GroupLengths;
+};
+
 // Puts the groups in the order of the sort state's column, each group whole
 // and with its rows in their order, groups with equal keys in their previous
-// order; then gives the groups alternating parities from 1. Check marks stay
-// on their rows. `reorder` performs the move (new row k = old row order[k]);
-// without it the list reorders itself.
+// order. Only reads the rows, so it may run on another thread while nothing
+// changes them.
+SortOrder ComputeSortOrder(RowsView rows, std::uint8_t sortState);
+
+// Moves the rows to `order` and gives the groups alternating parities from 1.
+// Check marks stay on their rows. `reorder` performs the move (new row k =
+// old row order[k]); without it the list reorders itself.
 using RowReorder = std::function<void(const std::vector<std::size_t>& order)>;
+void ApplySortOrder(ResultList& list, const SortOrder& order, const RowReorder& reorder = {});
+
+// Both of the above.
 void SortResultRows(ResultList& list, std::uint8_t sortState, const RowReorder& reorder = {});
 
-// A click on a column header: does nothing and returns false for a column
-// that may not be sorted; otherwise toggles the direction when the column is
-// already the sorted one (else sorts it ascending), sorts, and returns true.
+// The sort state after a click on a column header: false (and no change)
+// for a column that may not be sorted; otherwise the direction toggles when
+// the column is already the sorted one, else it is sorted ascending.
+bool NextSortState(std::uint8_t& sortState, int column, CompareCriteriaSet criteria);
+
+// A click on a column header: NextSortState, then the sort; returns whether
+// it sorted.
 bool ListView1ColumnClick(ResultList& list, std::uint8_t& sortState, int column, CompareCriteriaSet criteria,
                           const RowReorder& reorder = {});
 

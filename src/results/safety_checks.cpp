@@ -7,7 +7,7 @@
 
 namespace qx {
 
-std::optional<std::size_t> FindFullyCheckedGroup(const std::vector<ResultRow>& rows)
+std::optional<std::size_t> FindFullyCheckedGroup(RowsView rows)
 {
     // Every group counts, a lone row at the very end of the list too: the
     // delete relies on this warning for every group it may empty.
@@ -21,7 +21,7 @@ std::optional<std::size_t> FindFullyCheckedGroup(const std::vector<ResultRow>& r
     return std::nullopt;
 }
 
-bool FindFullyCheckedGroup(const std::vector<ResultRow>& rows, FileOpsUi& ui)
+bool FindFullyCheckedGroup(RowsView rows, FileOpsUi& ui)
 {
     auto first = FindFullyCheckedGroup(rows);
     if (first)
@@ -80,7 +80,7 @@ bool UnderAnyFolder(std::string_view path, const std::vector<std::string>& prefi
     return false;
 }
 
-SystemFolderChoice ConfirmSystemFolders(const std::vector<ResultRow>& rows, FileOpsUi& ui,
+SystemFolderChoice ConfirmSystemFolders(RowsView rows, FileOpsUi& ui,
                                         const std::vector<std::string>& folders)
 {
     SystemFolderChoice choice;

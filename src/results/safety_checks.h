@@ -63,10 +63,10 @@ public:
 
 // The first row of the first group whose rows are all checked, a group of
 // one row included.
-std::optional<std::size_t> FindFullyCheckedGroup(const std::vector<ResultRow>& rows);
+std::optional<std::size_t> FindFullyCheckedGroup(RowsView rows);
 
 // Same, and brings the group into view and focuses its first row.
-bool FindFullyCheckedGroup(const std::vector<ResultRow>& rows, FileOpsUi& ui);
+bool FindFullyCheckedGroup(RowsView rows, FileOpsUi& ui);
 
 // Whether `path` begins with the non-empty `prefix`, ignoring case in the
 // current locale; lengths are in bytes.
@@ -87,7 +87,7 @@ struct SystemFolderChoice {
 
 // Asks once, when a checked row lies under a system folder, whether such
 // rows are to be skipped. `folders` are the system folders without '/'.
-SystemFolderChoice ConfirmSystemFolders(const std::vector<ResultRow>& rows, FileOpsUi& ui,
+SystemFolderChoice ConfirmSystemFolders(RowsView rows, FileOpsUi& ui,
                                         const std::vector<std::string>& folders);
 
 }  // namespace qx

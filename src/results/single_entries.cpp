@@ -6,7 +6,7 @@ namespace qx {
 
 void RemoveRowsKeepingGroups(ResultList& list, const std::vector<bool>& remove, FileOpsUi& ui)
 {
-    const std::vector<ResultRow>& rows = list.Rows();
+    const RowsView rows = list.Rows();
     std::vector<std::size_t> doomed;
     bool recoloured = false;
     bool anyKept = false;
@@ -48,7 +48,7 @@ void RemoveSingleEntries(ResultList& list, FileOpsUi& ui)
     if (list.Empty())
         return;
 
-    const std::vector<ResultRow>& rows = list.Rows();
+    const RowsView rows = list.Rows();
     std::vector<bool> single(rows.size(), false);
     bool any = false;
     for (const RowGroup& group : GroupsOf(rows)) {

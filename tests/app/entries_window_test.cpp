@@ -3,6 +3,7 @@
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QTest>
+#include <QTimer>
 #include <cstdio>
 
 #include "form_fixture.h"
@@ -101,6 +102,50 @@ TEST_F(EntriesWindowTest, HeaderClicksSortAllowedColumnsAndSelectionFollows)
     AddFolder(tree.Dir("empty"));
     form.ButtonRun->click();
     EXPECT_EQ(SortState, kSortNone);
+}
+
+// A list large enough to be sorted beside the window: the window's loop runs
+// meanwhile, a close asked for then waits for the sort, and a header click
+// delivered then starts no second sort over the first.
+TEST_F(EntriesWindowTest, ALargeListSortsBesideTheWindowAndACloseWaitsForIt)
+{
+    constexpr int kGroups = 15000;
+    std::vector<ResultRow> rows;
+    for (int g = 0; g < kGroups; ++g) {
+        const std::int64_t size = (g * 7919) % kGroups;
+        const std::uint8_t parity = g % 2 == 0 ? 1 : 0;
+        rows.push_back(Row("x" + std::to_string(g), size, parity, g == 5));
+        rows.push_back(Row("y" + std::to_string(g), size, parity));
+    }
+    form.ListView1->AppendRows(std::move(rows));
+    CompareCriteria = ccSize | ccCRC;
+    SortState = kSortNone;
+    form.SetFormState(false);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+
+    bool ranDuringTheSort = false;
+    QTimer::singleShot(0, &form, [&] {
+        ranDuringTheSort = true;
+        form.close();
+        ClickHeader(2);
+    });
+    form.ListView1ColumnClick(kSizeColumn);
+    EXPECT_TRUE(ranDuringTheSort);
+    EXPECT_FALSE(form.isVisible());  // closed once the sort was done
+    EXPECT_EQ(SortState, kSizeColumn);
+
+    const RowsView sorted = form.ResultRows();
+    ASSERT_EQ(sorted.size(), 2u * kGroups);
+    std::uint32_t checked = 0;
+    for (std::size_t i = 0; i < sorted.size(); i += 2) {
+        EXPECT_EQ(sorted[i].Size, static_cast<std::int64_t>(i / 2)) << i;
+        EXPECT_EQ(sorted[i].Name.substr(1), sorted[i + 1].Name.substr(1)) << i;
+        EXPECT_EQ(sorted[i].Parity, (i / 2) % 2 == 0 ? 1 : 0) << i;
+        checked += sorted[i].Checked + sorted[i + 1].Checked;
+    }
+    EXPECT_EQ(checked, 1u);
+    EXPECT_TRUE(form.ListView1->updatesEnabled());
 }
 
 TEST_F(EntriesWindowTest, CtrlCCopiesTheSelectedLines)

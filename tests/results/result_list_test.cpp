@@ -127,6 +127,35 @@ TEST(ResultList, ReorderMovesRowsWithTheirMarks)
     EXPECT_EQ(list.CheckedCount(), 1u);
 }
 
+// After a sort the rows are looked up through their order; every later
+// change (marks, parities, removals, appends) must reach the row shown at
+// that place, and removals must keep the order of the rows that stay.
+TEST(ResultList, ChangesAfterReordersReachTheRowsShown)
+{
+    ResultList list = ListOfSizes({1, 2, 4, 8, 16});
+    list.Reorder({4, 3, 2, 1, 0});  // 16 8 4 2 1
+    list.Reorder({1, 0, 2, 4, 3});  // 8 16 4 1 2
+    list.CheckEntry(1);             // 16
+    list.ToggleEntry(4);            // 2
+    list.SetParity(0, 1);           // 8
+    list.SetCheckBitRaw(2, true);   // 4, counted by the recount below
+    list.RecountChecked();
+    EXPECT_EQ(list.CheckedSize(), 22u);
+
+    list.RemoveRows({2, 3});  // 4 and 1
+    ResultRow extra = ListOfSizes({32}).Row(0);
+    list.Append(std::move(extra));
+    std::vector<std::int64_t> sizes;
+    for (const ResultRow& row : list.Rows())
+        sizes.push_back(row.Size);
+    EXPECT_EQ(sizes, (std::vector<std::int64_t>{8, 16, 2, 32}));
+    EXPECT_EQ(list.Row(0).Parity, 1);
+    EXPECT_TRUE(list.Row(1).Checked);
+    EXPECT_TRUE(list.Row(2).Checked);
+    EXPECT_EQ(list.CheckedCount(), 2u);
+    EXPECT_EQ(list.CheckedSize(), 18u);
+}
+
 TEST(CheckedSummaryText, Texts)
 {
     struct Case {

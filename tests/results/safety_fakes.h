@@ -180,7 +180,7 @@ inline std::vector<ResultRow> RowsFromPicture(const std::vector<std::string>& gr
 
 // The rows as a picture again: groups are runs of parity, separated by
 // spaces, each row its name with '*' when checked, e.g. "a1 a2* | b1".
-inline std::string Picture(const std::vector<ResultRow>& rows)
+inline std::string Picture(RowsView rows)
 {
     std::string out;
     for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -203,7 +203,7 @@ inline FileRunOutcome DeleteRows(std::vector<ResultRow>& rows, FileOpsUi& ui, Fi
 {
     ResultList list = ToList(rows);
     FileRunOutcome out = DeleteCheckedFiles(list, ui, ops, systemFolders);
-    rows = list.Rows();
+    rows.assign(list.Rows().begin(), list.Rows().end());
     return out;
 }
 inline FileRunOutcome MoveRows(std::vector<ResultRow>& rows, FileOpsUi& ui, FileOps& ops,
@@ -211,21 +211,21 @@ inline FileRunOutcome MoveRows(std::vector<ResultRow>& rows, FileOpsUi& ui, File
 {
     ResultList list = ToList(rows);
     FileRunOutcome out = MoveCommand(list, ui, ops, systemFolders);
-    rows = list.Rows();
+    rows.assign(list.Rows().begin(), list.Rows().end());
     return out;
 }
 inline void RemoveSingleRows(std::vector<ResultRow>& rows, FileOpsUi& ui)
 {
     ResultList list = ToList(rows);
     RemoveSingleEntries(list, ui);
-    rows = list.Rows();
+    rows.assign(list.Rows().begin(), list.Rows().end());
 }
 inline void RemoveRowsKeepingGroups(std::vector<ResultRow>& rows, const std::vector<bool>& remove)
 {
     ResultList list = ToList(rows);
     FakeUi ui;
     qx::RemoveRowsKeepingGroups(list, remove, ui);
-    rows = list.Rows();
+    rows.assign(list.Rows().begin(), list.Rows().end());
 }
 
 }  // namespace qx::test
