@@ -1,10 +1,18 @@
-// The folder walk over a generated tree of 100,000 files in 5,000 folders
-// (50 x 100 folders of 20 files), kept in $TMPDIR between runs so that the
-// page cache is warm, as for a second search. Compare with
+// The folder walk, without and with the folders read ahead on worker
+// threads, over
+//   - a generated tree of 100,000 files in 5,000 folders (50 x 100 folders
+//     of 20 files),
+//   - a generated tree of 200,000 folders (20 x 100 x 100, one file each),
+//   - the tree named by $QUORVIX_WALK_TREE, if set (say the 1,000,000-file
+//     tree of bench/scaling),
+// kept in $TMPDIR between runs. The Warm benchmarks walk with the page
+// cache warm, as for a second search; the Cold ones drop the caches before
+// every walk (root only; skipped otherwise). Compare with
 //   find DIR -type f -printf '%s %T@\n' > /dev/null
 #include <benchmark/benchmark.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -16,10 +24,36 @@
 
 namespace {
 
-std::string BenchTree()
+std::string TmpRoot()
 {
     const char* tmp = std::getenv("TMPDIR");
-    const std::string root = std::string(tmp && *tmp ? tmp : "/tmp") + "/quorvix-walk-bench/";
+    return std::string(tmp && *tmp ? tmp : "/tmp");
+}
+
+std::string FolderTree()
+{
+    const std::string root = TmpRoot() + "/quorvix-walk-folders/";
+    const std::string done = root.substr(0, root.size() - 1) + ".complete";
+    if (std::filesystem::exists(done))
+        return root;
+    std::filesystem::remove_all(root);
+    for (int a = 0; a < 20; ++a) {
+        for (int b = 0; b < 100; ++b) {
+            for (int c = 0; c < 100; ++c) {
+                const std::string dir =
+                    root + "a" + std::to_string(a) + "/b" + std::to_string(b) + "/c" + std::to_string(c) + "/";
+                std::filesystem::create_directories(dir);
+                std::ofstream(dir + "file.dat", std::ios::binary) << std::string(static_cast<std::size_t>(c), 'x');
+            }
+        }
+    }
+    std::ofstream(done) << "1";
+    return root;
+}
+
+std::string BenchTree()
+{
+    const std::string root = TmpRoot() + "/quorvix-walk-bench/";
     const std::string done = root.substr(0, root.size() - 1) + ".complete";
     if (std::filesystem::exists(done))
         return root;
@@ -49,17 +83,54 @@ std::string Alias(const std::string& root)
     return alias;
 }
 
-void BM_WalkTree(benchmark::State& state)
+enum Tree { kFiles100k = 0, kFolders200k = 1, kNamedTree = 2 };
+
+std::string TreeRoot(int tree)
 {
-    const std::string root = BenchTree();
+    switch (tree) {
+    case kFiles100k: return BenchTree();
+    case kFolders200k: return FolderTree();
+    default: {
+        const char* named = std::getenv("QUORVIX_WALK_TREE");
+        return named && *named ? std::string(named) + "/" : std::string();
+    }
+    }
+}
+
+bool DropCaches()
+{
+    ::sync();
+    std::ofstream drop("/proc/sys/vm/drop_caches");
+    drop << "3\n";
+    drop.flush();
+    return static_cast<bool>(drop);
+}
+
+// range(0): the tree; range(1): read-ahead workers.
+void WalkTree(benchmark::State& state, bool cold)
+{
+    const std::string root = TreeRoot(static_cast<int>(state.range(0)));
+    if (root.empty()) {
+        state.SkipWithError("QUORVIX_WALK_TREE is not set");
+        return;
+    }
     qx::WalkOptions options;
     options.Folders = {{root, true}};
     options.ExcludeMasks = {"*.tmp"};
-    options.ReadAhead.Workers = static_cast<int>(state.range(0));
+    options.ReadAhead.Workers = static_cast<int>(state.range(1));
     qx::SearchHost host;
     qx::AbortFlag = false;
     std::size_t files = 0;
     for (auto _ : state) {
+        if (cold) {
+            state.PauseTiming();
+            const bool dropped = DropCaches();
+            state.ResumeTiming();
+            if (!dropped) {
+                state.SkipWithError("the page cache can only be dropped by root");
+                return;
+            }
+        }
         qx::FileTable table;
         qx::BuildFileList(options, table, host);
         files = table.FileCount();
@@ -67,8 +138,20 @@ void BM_WalkTree(benchmark::State& state)
     }
     state.counters["files"] = static_cast<double>(files);
 }
-// Without and with the folders read ahead on worker threads.
-BENCHMARK(BM_WalkTree)->ArgName("workers")->Arg(0)->Arg(qx::kReadAheadWorkers)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_WalkWarm(benchmark::State& state) { WalkTree(state, false); }
+void BM_WalkCold(benchmark::State& state) { WalkTree(state, true); }
+
+void TreesAndWorkers(benchmark::internal::Benchmark* b)
+{
+    b->ArgNames({"tree", "workers"});
+    for (int tree : {kFiles100k, kFolders200k, kNamedTree}) {
+        b->Args({tree, 0});
+        b->Args({tree, qx::kReadAheadWorkers});
+    }
+}
+BENCHMARK(BM_WalkWarm)->Apply(TreesAndWorkers)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_WalkCold)->Apply(TreesAndWorkers)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_WalkTreeTwice(benchmark::State& state)
 {
