@@ -15,9 +15,9 @@
 #include "cli/cli_host.h"
 #include "cli/cli_options.h"
 #include "cli/folder_path.h"
-#include "i18n/languages.h"
 #include "platform/format_text.h"
 #include "platform/tr_text.h"
+#include "platform/ui_language.h"
 #include "platform/version.h"
 #include "search/abort_flag.h"
 #include "search/run_checks.h"
@@ -177,7 +177,7 @@ int main(int argc, char** argv)
 {
     // Names, case folding and the date-time text follow the user's locale.
     std::setlocale(LC_ALL, "");
-    qx::UseLanguage(qx::SystemLanguage());
+    qx::UseCatalogue(qx::SystemLanguage());
     // A reader that went away (quorvix-find ... | head) makes the next write
     // fail with EPIPE instead of ending the program: it then stops the
     // search and ends with status 1 and its message, as for any failed write.

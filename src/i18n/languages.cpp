@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
-#include <QLocale>
 #include <QTranslator>
 #include <memory>
 
@@ -14,7 +13,6 @@ namespace {
 
 struct Installed {
     UiLanguage language = UiLanguage::AsWritten;
-    std::unique_ptr<QTranslator> catalogue;
     std::unique_ptr<QTranslator> qtButtons;
     QCoreApplication* app = nullptr;
 };
@@ -27,14 +25,9 @@ Installed& State()
 
 void Uninstall(Installed& state)
 {
-    if (state.app) {
-        if (state.catalogue)
-            QCoreApplication::removeTranslator(state.catalogue.get());
-        if (state.qtButtons)
-            QCoreApplication::removeTranslator(state.qtButtons.get());
-    }
-    SetTextTranslator({});
-    state.catalogue.reset();
+    if (state.app && state.qtButtons)
+        QCoreApplication::removeTranslator(state.qtButtons.get());
+    UseCatalogue(UiLanguage::AsWritten);
     state.qtButtons.reset();
     state.app = nullptr;
     state.language = UiLanguage::AsWritten;
@@ -44,33 +37,10 @@ void Uninstall(Installed& state)
 
 UiLanguage LanguageFor(const QStringList& uiLanguages)
 {
-    if (uiLanguages.isEmpty())
-        return UiLanguage::AsWritten;
-    const QString first = uiLanguages.first().trimmed();
-    const QString lower = first.toLower();
-    if (lower.isEmpty() || lower == u"c" || lower == u"posix" || lower.startsWith(u"c.") ||
-        lower.startsWith(u"c-") || lower.startsWith(u"posix."))
-        return UiLanguage::AsWritten;
-    // "zh", "zh-CN", "zh_TW", "zh-Hant-HK": every Chinese language.
-    if (lower == u"zh" || lower.startsWith(u"zh-") || lower.startsWith(u"zh_"))
-        return UiLanguage::Chinese;
-    return UiLanguage::English;
-}
-
-UiLanguage SystemLanguage()
-{
-    // Qt lets LANGUAGE override even the C locale; gettext does not, and
-    // neither do we: LC_ALL=C shows the texts as written whatever LANGUAGE
-    // says, so scripts and tests see the same texts everywhere.
-    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-        const QString value = qEnvironmentVariable(name);
-        if (value.isEmpty())
-            continue;
-        if (LanguageFor({value}) == UiLanguage::AsWritten)
-            return UiLanguage::AsWritten;
-        return LanguageFor(QLocale::system().uiLanguages());
-    }
-    return UiLanguage::AsWritten;  // no locale at all is the C locale
+    std::vector<std::string> languages;
+    for (const QString& language : uiLanguages)
+        languages.push_back(language.toStdString());
+    return LanguageFor(languages);
 }
 
 bool UseLanguage(UiLanguage language, QCoreApplication* app)
@@ -89,25 +59,10 @@ bool UseLanguage(UiLanguage language, QCoreApplication* app)
         }
     }
     state.app = app;
-    if (language == UiLanguage::AsWritten)
-        return true;
-
-    auto catalogue = std::make_unique<QTranslator>();
-    const QString file = language == UiLanguage::Chinese ? QStringLiteral(":/i18n/quorvix_zh_CN.qm")
-                                                         : QStringLiteral(":/i18n/quorvix_en.qm");
-    if (!catalogue->load(file))
+    // The program's own texts all go through Tr, never through Qt's
+    // translators, so the catalogue behind Tr is all they need.
+    if (!UseCatalogue(language))
         return false;
-    QTranslator* lookup = catalogue.get();
-    SetTextTranslator([lookup](const char* context, const char* text, std::string& translated) {
-        const QString found = lookup->translate(context, text);
-        if (found.isEmpty())
-            return false;
-        translated = found.toStdString();
-        return true;
-    });
-    if (app)
-        QCoreApplication::installTranslator(catalogue.get());
-    state.catalogue = std::move(catalogue);
     state.language = language;
     return true;
 }

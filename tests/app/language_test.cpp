@@ -16,12 +16,15 @@
 #include <QRegularExpression>
 #include <QTabWidget>
 #include <QTextBrowser>
+#include <QTranslator>
 #include <QXmlStreamReader>
 #include <set>
 
 #include "app/tform1.h"
 #include "controls/message_service.h"
+#include "support/catalogue_bytes.h"
 #include "i18n/languages.h"
+#include "platform/catalogue.h"
 #include "platform/tr_text.h"
 #include "results/delete_files.h"
 
@@ -227,6 +230,90 @@ TEST(Catalogues, TranslationsAreInTheirLanguage)
         EXPECT_FALSE(xml.hasError()) << name << ": " << xml.errorString().toStdString();
         EXPECT_GT(count, 150) << name;
     }
+}
+
+// The text of a catalogue's <source> or <translation>: lupdate writes
+// control characters (the CR of CR LF) as <byte value="xd"/>.
+QString TsText(QXmlStreamReader& xml)
+{
+    QString text;
+    while (xml.readNext() != QXmlStreamReader::EndElement || xml.name() == u"byte") {
+        if (xml.hasError() || xml.atEnd())
+            break;
+        if (xml.isCharacters()) {
+            text += xml.text();
+        } else if (xml.isStartElement() && xml.name() == u"byte") {
+            const QStringView value = xml.attributes().value(QStringLiteral("value"));
+            bool ok = false;
+            const uint code = value.startsWith(u'x') ? value.mid(1).toUInt(&ok, 16) : value.toUInt(&ok, 10);
+            EXPECT_TRUE(ok) << value.toString().toStdString();
+            text += QChar(char16_t(code));
+        }
+    }
+    return text;
+}
+
+// The program reads its catalogues without Qt; for every text of both
+// catalogues, and for the cases a reader may get wrong, it answers as Qt's
+// own reader of the same bytes does. A catalogue built without the source
+// texts in its records would answer nothing here.
+TEST(Catalogues, ThePlainReaderAnswersAsQTranslator)
+{
+    struct Message {
+        QByteArray context, source;
+        QString translation;
+    };
+    auto compare = [](std::span<const unsigned char> bytes, const std::vector<Message>& messages, const char* name) {
+        QTranslator qt;
+        ASSERT_TRUE(qt.load(bytes.data(), int(bytes.size()))) << name;
+        const Catalogue plain = Catalogue::Read(bytes);
+        for (const Message& m : messages) {
+            const QString expected = qt.translate(m.context.constData(), m.source.constData());
+            if (!m.translation.isNull()) {
+                EXPECT_EQ(expected.toStdString(), m.translation.toStdString()) << name << ": " << m.source.constData();
+            }
+            std::string translated;
+            const bool found = plain.Translate(m.context.toStdString(), m.source.toStdString(), translated);
+            EXPECT_EQ(found, !expected.isEmpty()) << name << ": " << m.source.constData();
+            if (found) {
+                EXPECT_EQ(translated, expected.toStdString()) << name << ": " << m.source.constData();
+            }
+        }
+    };
+    const struct {
+        const char* ts;
+        UiLanguage language;
+    } catalogues[] = {{"quorvix_zh_CN.ts", UiLanguage::Chinese}, {"quorvix_en.ts", UiLanguage::English}};
+    for (const auto& c : catalogues) {
+        QFile file(QStringLiteral(QUORVIX_SOURCE_DIR "/i18n/") + QLatin1String(c.ts));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << c.ts;
+        QXmlStreamReader xml(file.readAll());
+        std::vector<Message> messages;
+        QByteArray context;
+        while (!xml.atEnd()) {
+            if (xml.readNext() != QXmlStreamReader::StartElement)
+                continue;
+            if (xml.name() == u"name")
+                context = xml.readElementText().toUtf8();
+            else if (xml.name() == u"source")
+                messages.push_back({context, TsText(xml).toUtf8(), QString()});
+            else if (xml.name() == u"translation")
+                messages.back().translation = TsText(xml);
+        }
+        ASSERT_FALSE(xml.hasError()) << c.ts << ": " << xml.errorString().toStdString();
+        ASSERT_EQ(Catalogue::Read(BuiltInCatalogue(c.language)).Size(), messages.size()) << c.ts;
+        const std::size_t texts = messages.size();
+        for (std::size_t i = 0; i < texts; ++i)  // each text in the other context: none
+            messages.push_back({messages[i].context == "Quorvix" ? "quorvix-find" : "Quorvix", messages[i].source, {}});
+        messages.push_back({"Quorvix", "not a text of the program", {}});
+        compare(BuiltInCatalogue(c.language), messages, c.ts);
+    }
+
+    const test::Bytes edgeCases = test::EdgeCaseCatalogue();
+    std::vector<Message> lookups;
+    for (const test::CatalogueLookup& l : test::EdgeCaseLookups())
+        lookups.push_back({l.Context, l.Source, l.Expected ? QString::fromStdString(*l.Expected) : QString()});
+    compare(edgeCases, lookups, "edge cases");
 }
 
 // quorvix-find reads the same catalogues, without a window.
