@@ -121,6 +121,10 @@ void WalkTree(benchmark::State& state, bool cold)
     qx::SearchHost host;
     qx::AbortFlag = false;
     std::size_t files = 0;
+    if (!cold) {
+        qx::FileTable table;  // warms the cache, untimed
+        qx::BuildFileList(options, table, host);
+    }
     for (auto _ : state) {
         if (cold) {
             state.PauseTiming();
@@ -147,6 +151,7 @@ void TreesAndWorkers(benchmark::internal::Benchmark* b)
     b->ArgNames({"tree", "workers"});
     for (int tree : {kFiles100k, kFolders200k, kNamedTree}) {
         b->Args({tree, 0});
+        b->Args({tree, 1});
         b->Args({tree, qx::kReadAheadWorkers});
     }
 }

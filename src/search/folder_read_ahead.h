@@ -29,6 +29,15 @@ struct ReadAheadOptions {
     // fewer than this many entries.
     std::size_t MaxFolders = 256;
     std::size_t MaxEntries = 32768;
+    // Reading ahead pays where folders hold many entries or take long to
+    // read (a cold cache, a slow disk). On a tree of tiny folders already in
+    // the cache, handing each folder over costs more than reading it: every
+    // StopCheckEvery folders the walk looks at the average so far, and when
+    // folders held fewer than FewEntries entries and took less than
+    // QuickFolderNs each, it stops the workers and reads the rest itself.
+    std::size_t StopCheckEvery = 4096;
+    std::size_t FewEntries = 4;
+    std::int64_t QuickFolderNs = 20000;
     // Called on a worker once it has read `folder`, before the walk can take
     // the entries (tests pause or change the tree here).
     std::function<void(const std::string& folder)> AfterRead;

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <functional>
 #include <limits>
 #include <optional>
@@ -137,6 +138,7 @@ public:
             for (const FolderItem& item : options.Folders)
                 tops.push_back({TopFolderPath(item), item.Recursive});
             readAhead_.emplace(options.ReadAhead, tops, options.SkipHidden, rules_);
+            readAheadSince_ = std::chrono::steady_clock::now();
         }
     }
 
@@ -285,14 +287,34 @@ private:
         };
         if (!readAhead_)
             return dir.ReadSorted(options_.SkipHidden, keepGoing);
-        if (std::optional<std::vector<DirEntry>> ahead = readAhead_->Take(at_, dir, keepGoing))
-            return std::move(*ahead);
-        if (AbortFlag.load(std::memory_order_relaxed))
-            return {};
-        std::vector<DirEntry> entries = dir.ReadSorted(options_.SkipHidden, keepGoing);
-        if (!AbortFlag.load(std::memory_order_relaxed))
-            readAhead_->WalkedItself(at_, folder, withSubfolders_, entries);
+        std::vector<DirEntry> entries;
+        if (std::optional<std::vector<DirEntry>> ahead = readAhead_->Take(at_, dir, keepGoing)) {
+            entries = std::move(*ahead);
+        } else {
+            if (AbortFlag.load(std::memory_order_relaxed))
+                return {};
+            entries = dir.ReadSorted(options_.SkipHidden, keepGoing);
+            if (!AbortFlag.load(std::memory_order_relaxed))
+                readAhead_->WalkedItself(at_, folder, withSubfolders_, entries);
+        }
+        NoteFolderRead(entries.size());
         return entries;
+    }
+
+    // Stops the workers on a tree of tiny folders in the cache (see
+    // ReadAheadOptions): the walk runs faster alone there.
+    void NoteFolderRead(std::size_t entries)
+    {
+        const ReadAheadOptions& rule = options_.ReadAhead;
+        ++foldersRead_;
+        entriesRead_ += entries;
+        if (rule.StopCheckEvery == 0 || foldersRead_ % rule.StopCheckEvery != 0)
+            return;
+        const auto spent = std::chrono::steady_clock::now() - readAheadSince_;
+        const std::int64_t spentNs = std::chrono::duration_cast<std::chrono::nanoseconds>(spent).count();
+        if (entriesRead_ < rule.FewEntries * foldersRead_ &&
+            spentNs < rule.QuickFolderNs * static_cast<std::int64_t>(foldersRead_))
+            readAhead_.reset();
     }
 
     void ScanEntries(DirReader& dir, const std::string& folder)
@@ -382,6 +404,10 @@ private:
     const std::string* topFolder_ = nullptr;
     std::vector<Level> levels_;  // the top folder first, the folder being walked last
     WalkPosition at_;            // of the folder being walked
+    // What the walk has read while folders were read ahead.
+    std::size_t foldersRead_ = 0;
+    std::size_t entriesRead_ = 0;
+    std::chrono::steady_clock::time_point readAheadSince_;
     // Last, so that it goes first: its workers are stopped and joined
     // whichever way the walk ends.
     std::optional<FolderReadAhead> readAhead_;

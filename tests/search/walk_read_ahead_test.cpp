@@ -179,6 +179,46 @@ TEST_F(ReadAheadTest, TablesAreThoseOfTheWalkWithoutIt)
     }
 }
 
+// On a tree of tiny folders the walk stops the workers part way (here
+// forced by a generous time limit) and reads the rest itself: the table and
+// the statuses are those of the walk without workers.
+TEST_F(ReadAheadTest, WorkersStoppedPartWayLeaveTheTableAsItIs)
+{
+    for (int k = 0; k < 300; ++k)
+        tree.File("t/d" + std::to_string(k) + "/f", std::to_string(k % 5));
+    for (int k = 0; k < 30; ++k)
+        tree.File("t/zz/e" + std::to_string(k), "x");
+    WalkOptions o;
+    o.Folders = {Top("t", true)};
+    ReadAheadOptions off;
+    off.Workers = 0;
+    const std::vector<std::string> expected = WalkRows(o, off);
+    const std::vector<std::string> expectedStatuses = statuses;
+
+    ReadAheadOptions stopping;
+    stopping.StopCheckEvery = 64;
+    stopping.QuickFolderNs = 1000000000;
+    o.ReadAhead = stopping;
+    FileTable table;
+    StepHost host;
+    int threadsAtTheEnd = 0;
+    host.onStep = [&](int) { threadsAtTheEnd = ThreadCount(); };
+    BuildFileList(o, table, host);
+    EXPECT_EQ(Rows(table), expected);
+    EXPECT_EQ(host.statuses, expectedStatuses);
+    EXPECT_EQ(threadsAtTheEnd, 1);  // the workers were stopped long before
+
+    // A tree of large folders keeps them to the end.
+    stopping.FewEntries = 0;
+    o.ReadAhead = stopping;
+    FileTable again;
+    StepHost keeping;
+    keeping.onStep = [&](int) { threadsAtTheEnd = ThreadCount(); };
+    BuildFileList(o, again, keeping);
+    EXPECT_EQ(Rows(again), expected);
+    EXPECT_GT(threadsAtTheEnd, 1);
+}
+
 // A folder swapped after a worker read it: the walk opens the folder now
 // standing there itself and lists that one, or nothing when a link stands
 // there now.
