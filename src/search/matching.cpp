@@ -155,6 +155,17 @@ private:
         Index Last = kNone;
     };
 
+    template <std::size_t Words>
+    static std::uint64_t HashOfKey(const std::array<Index, Words>& key)
+    {
+        std::uint64_t h = 0x9E3779B97F4A7C15ull;
+        for (Index w : key) {
+            h = (h ^ w) * 0xBF58476D1CE4E5B9ull;
+            h ^= h >> 29;
+        }
+        return h;
+    }
+
     // Open addressing over a few 32-bit words: one slot per chain, no node
     // per entry (a large run has about as many chains as members). A slot is
     // in use once its chain has a first member.
@@ -181,15 +192,7 @@ private:
             Chain Value;
         };
 
-        static std::size_t Hash(const Key& key)
-        {
-            std::uint64_t h = 0x9E3779B97F4A7C15ull;
-            for (Index w : key) {
-                h = (h ^ w) * 0xBF58476D1CE4E5B9ull;
-                h ^= h >> 29;
-            }
-            return static_cast<std::size_t>(h);
-        }
+        static std::size_t Hash(const Key& key) { return static_cast<std::size_t>(HashOfKey(key)); }
 
         static Slot& Find(std::vector<Slot>& slots, const Key& key)
         {
@@ -207,6 +210,60 @@ private:
             for (const Slot& slot : slots_)
                 if (slot.Value.First != kNone)
                     Find(bigger, slot.Id) = slot;
+            slots_.swap(bigger);
+        }
+
+        std::vector<Slot> slots_;
+        std::size_t count_ = 0;
+    };
+
+    // A ChainTable for long keys: a slot holds a 64-bit hash of its key, not
+    // the key (16 bytes instead of 36 for the checksum chains, which on a
+    // large tree are among the largest blocks of the search). A slot whose
+    // hash matches is checked against the key of the chain's first member,
+    // which every member shares: `keyAt(position)` gives it.
+    template <std::size_t Words>
+    class HashedChainTable {
+    public:
+        using Key = std::array<Index, Words>;
+
+        template <typename KeyAt>
+        Chain& Get(const Key& key, const KeyAt& keyAt)
+        {
+            if ((count_ + 1) * 4 > slots_.size() * 3)
+                Grow();
+            const std::uint64_t hash = HashOfKey(key);
+            const std::size_t mask = slots_.size() - 1;
+            for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
+                Slot& slot = slots_[at];
+                if (slot.Value.First == kNone) {
+                    slot.Hash = hash;
+                    ++count_;
+                    return slot.Value;
+                }
+                if (slot.Hash == hash && keyAt(slot.Value.First) == key)
+                    return slot.Value;
+            }
+        }
+
+    private:
+        struct Slot {
+            std::uint64_t Hash = 0;
+            Chain Value;
+        };
+
+        void Grow()
+        {
+            std::vector<Slot> bigger(slots_.empty() ? 1024 : slots_.size() * 2);
+            const std::size_t mask = bigger.size() - 1;
+            for (const Slot& slot : slots_) {
+                if (slot.Value.First == kNone)
+                    continue;
+                std::size_t at = slot.Hash & mask;
+                while (bigger[at].Value.First != kNone)
+                    at = (at + 1) & mask;
+                bigger[at] = slot;
+            }
             slots_.swap(bigger);
         }
 
@@ -449,11 +506,9 @@ private:
 
     // Puts the member at position p, whose value just became known, into
     // its chain (see above for why the front of the live part is its place).
-    template <std::size_t Words>
-    void AddToChain(ChainTable<Words>& table, const typename ChainTable<Words>::Key& key,
-                    std::vector<Index>& next, Index p, std::vector<typename ChainTable<Words>::Key>& touched)
+    template <typename Key>
+    void AddToChain(Chain& chain, const Key& key, std::vector<Index>& next, Index p, std::vector<Key>& touched)
     {
-        Chain& chain = table[key];
         if (chain.Last != kNone) {
             next[p] = next[chain.Last];
             next[chain.Last] = p;
@@ -476,7 +531,7 @@ private:
         for (const auto& key : touchedSamples_)
             bySample_[key].Last = kNone;
         for (const auto& key : touchedCrcs_)
-            byCrc_[key].Last = kNone;
+            byCrc_.Get(key, crcKeyAt_).Last = kNone;
         touchedSamples_.clear();
         touchedCrcs_.clear();
     }
@@ -484,17 +539,15 @@ private:
     void SampleBecameKnown(std::size_t k)
     {
         const Index p = positionOf_[k];
-        AddToChain(bySample_, {runEnd_[p], files_[k].Sample}, nextBySample_, p, touchedSamples_);
+        const ChainTable<2>::Key key{runEnd_[p], files_[k].Sample};
+        AddToChain(bySample_[key], key, nextBySample_, p, touchedSamples_);
     }
 
     void CrcBecameKnown(std::size_t k)
     {
         const Index p = positionOf_[k];
-        const ContentDigest& d = digests_[k];
-        AddToChain(byCrc_,
-                   {runEnd_[p], files_[k].Sample, files_[k].CRC, static_cast<Index>(d.Low),
-                    static_cast<Index>(d.Low >> 32), static_cast<Index>(d.High), static_cast<Index>(d.High >> 32)},
-                   nextByCrc_, p, touchedCrcs_);
+        const CrcKey key = CrcKeyAt(p);
+        AddToChain(byCrc_.Get(key, crcKeyAt_), key, nextByCrc_, p, touchedCrcs_);
     }
 
     void Candidate(std::size_t i, std::size_t j, bool keysKnownEqual)
@@ -615,9 +668,24 @@ private:
     std::vector<Index> nextBySample_;
     std::vector<Index> nextByCrc_;
     ChainTable<2> bySample_;  // (run, sample)
-    ChainTable<7> byCrc_;     // (run, sample, checksum, digest)
+    // (run, sample, checksum, digest)
+    using CrcKey = HashedChainTable<7>::Key;
+    CrcKey CrcKeyAt(Index p) const
+    {
+        const std::size_t k = order_[p];
+        const ContentDigest& d = digests_[k];
+        return {runEnd_[p],
+                files_[k].Sample,
+                files_[k].CRC,
+                static_cast<Index>(d.Low),
+                static_cast<Index>(d.Low >> 32),
+                static_cast<Index>(d.High),
+                static_cast<Index>(d.High >> 32)};
+    }
+    HashedChainTable<7> byCrc_;
+    const std::function<CrcKey(Index)> crcKeyAt_ = [this](Index p) { return CrcKeyAt(p); };
     std::vector<ChainTable<2>::Key> touchedSamples_;  // chains that got a first member this pass
-    std::vector<ChainTable<7>::Key> touchedCrcs_;
+    std::vector<CrcKey> touchedCrcs_;
     std::vector<ContentDigest> digests_;  // table index -> digest, while its CRC is known
     ContentDigest emptyDigest_;           // of no bytes, with this run's seed
 };

@@ -49,49 +49,66 @@ struct FileIdHash {
 
 // The identities of the files collected so far. One is inserted per file,
 // so this is an open-addressing table in one block rather than a node per
-// file. Inode 0 marks a free slot.
+// file. A slot holds the file's place in the table and the low 32 bits of
+// its hash (8 bytes, half of an identity); the identity itself is read from
+// the file's record only when those bits match, which for two different
+// files is rare. The slot's place comes from the same bits, so growing the
+// table needs no record.
 class FileIdSet {
 public:
-    FileIdSet() : slots_(1 << 16) {}
+    explicit FileIdSet(const FileVector& files) : files_(files), slots_(1 << 16) {}
 
-    // False when `id` was already there. A file system that reports inode 0
-    // gives no usable identity: such files are never taken for one another.
-    bool Insert(const FileId& id)
+    // False when `id` was already collected; otherwise notes it as the file
+    // about to become record `index` of the table. A file system that
+    // reports inode 0 gives no usable identity: such files are never taken
+    // for one another.
+    bool Insert(const FileId& id, std::size_t index)
     {
         if (id.Ino == 0)
             return true;
         if ((count_ + 1) * 2 > slots_.size())
             Grow();
-        if (!Place(slots_, id))
-            return false;
-        ++count_;
-        return true;
-    }
-
-private:
-    static bool Place(std::vector<FileId>& slots, const FileId& id)
-    {
-        const std::size_t mask = slots.size() - 1;
-        for (std::size_t i = FileIdHash()(id) & mask;; i = (i + 1) & mask) {
-            if (slots[i].Ino == 0) {
-                slots[i] = id;
+        const std::uint32_t tag = static_cast<std::uint32_t>(FileIdHash()(id));
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t i = tag & mask;; i = (i + 1) & mask) {
+            Slot& slot = slots_[i];
+            if (slot.Index == kFree) {
+                slot = {static_cast<std::uint32_t>(index), tag};
+                ++count_;
                 return true;
             }
-            if (slots[i] == id)
-                return false;
+            if (slot.Tag == tag) {
+                const TFileInfos& f = files_[slot.Index];
+                if (f.Ino == id.Ino && f.Dev() == id.Dev)
+                    return false;
+            }
         }
     }
 
+private:
+    static constexpr std::uint32_t kFree = 0xFFFFFFFFu;
+    struct Slot {
+        std::uint32_t Index = kFree;
+        std::uint32_t Tag = 0;
+    };
+
     void Grow()
     {
-        std::vector<FileId> bigger(slots_.size() * 2);
-        for (const FileId& id : slots_)
-            if (id.Ino != 0)
-                Place(bigger, id);
+        std::vector<Slot> bigger(slots_.size() * 2);
+        const std::size_t mask = bigger.size() - 1;
+        for (const Slot& slot : slots_) {
+            if (slot.Index == kFree)
+                continue;
+            std::size_t i = slot.Tag & mask;
+            while (bigger[i].Index != kFree)
+                i = (i + 1) & mask;
+            bigger[i] = slot;
+        }
         slots_.swap(bigger);
     }
 
-    std::vector<FileId> slots_;
+    const FileVector& files_;
+    std::vector<Slot> slots_;
     std::size_t count_ = 0;
 };
 
@@ -122,7 +139,8 @@ std::string TopFolderPath(const FolderItem& item)
 class Walker {
 public:
     Walker(const WalkOptions& options, FileTable& table, SearchHost& host)
-        : options_(options), table_(table), host_(host), rules_{options.SkipSystem, ::getuid()}
+        : options_(options), table_(table), host_(host), rules_{options.SkipSystem, ::getuid()},
+          seenFiles_(table.Files)
     {
         limit_ = SizeLimitBytes(options.LimitValue, options.LimitUnit);
         if (!options.IncludeMasks.empty()) {
@@ -198,10 +216,11 @@ private:
     // deleting that "copy" would delete the only one. The names of a
     // hard-linked file are one file too: deleting one of them frees
     // nothing. So a file is collected once, under the first name the walk
-    // meets; its other names take no part.
+    // meets; its other names take no part. The last test before Append: a
+    // file it lets through becomes the table's next record.
     bool AlreadyCollected(const DirEntry& e)
     {
-        return !seenFiles_.Insert(FileId{e.Dev, e.Ino});
+        return !seenFiles_.Insert(FileId{e.Dev, e.Ino}, table_.Files.size());
     }
 
     // Reopens level k step by step from the nearest open level above it,
