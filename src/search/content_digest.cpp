@@ -4,9 +4,18 @@
 
 #include <chrono>
 
-// The whole of XXH3 is compiled here, inlined into the calls below.
+// The whole of XXH3 is compiled here, inlined into the calls below, for
+// the small steps (seeding, the final value). The bulk goes through the
+// library's dispatching entries, which pick the widest vector unit the
+// processor has (AVX2, AVX-512) at run time: the same values, at about
+// twice the speed of the SSE2 code a portable build compiles.
 #define XXH_INLINE_ALL
 #include <xxhash.h>
+
+extern "C" {
+XXH_errorcode XXH3_128bits_update_dispatch(XXH3_state_t* state, const void* input, size_t length);
+XXH128_hash_t XXH3_128bits_withSeed_dispatch(const void* input, size_t length, XXH64_hash_t seed);
+}
 
 namespace qx {
 
@@ -30,7 +39,7 @@ std::uint64_t NewDigestSeed()
 
 ContentDigest DigestOf(const void* data, std::size_t length, std::uint64_t seed)
 {
-    const XXH128_hash_t h = XXH3_128bits_withSeed(data, length, seed);
+    const XXH128_hash_t h = XXH3_128bits_withSeed_dispatch(data, length, seed);
     return {h.low64, h.high64};
 }
 
@@ -43,7 +52,7 @@ DigestBuilder::~DigestBuilder() = default;
 
 void DigestBuilder::Update(const void* data, std::size_t length)
 {
-    XXH3_128bits_update(&state_->Xxh, data, length);
+    XXH3_128bits_update_dispatch(&state_->Xxh, data, length);
 }
 
 ContentDigest DigestBuilder::Final() const
