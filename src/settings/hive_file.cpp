@@ -24,6 +24,11 @@ namespace {
 // Long enough for a slow disk, short enough that a stuck lock never keeps
 // the window from closing for long.
 constexpr int kLockTimeoutMs = 5000;
+// A save holds the lock for milliseconds. A lock file whose owner is gone is
+// taken over at once; one that does not say whose it is (its process killed
+// between creating the file and writing its name into it) only after this
+// long: Qt's default of 30 seconds would make every save in between fail.
+constexpr int kStaleLockMs = 2000;
 
 enum class ReadOutcome { Read, Missing, Damaged, TooLarge, NotAFile, Unreadable };
 
@@ -113,6 +118,13 @@ bool HoldsValues(const HiveKey& key)
 QString LockPath(const QString& path)
 {
     return path + QStringLiteral(".lock");
+}
+
+// Takes the hive's lock, waiting up to kLockTimeoutMs.
+bool TakeLock(QLockFile& lock)
+{
+    lock.setStaleLockTime(kStaleLockMs);
+    return lock.tryLock(kLockTimeoutMs);
 }
 
 }  // namespace
@@ -213,7 +225,7 @@ HiveKey LoadHiveFile(const QString& path)
     // Look again under the lock: the file seen may have been replaced in the
     // meantime, and only one program should move it.
     QLockFile lock(LockPath(path));
-    if (!lock.tryLock(kLockTimeoutMs))
+    if (!TakeLock(lock))
         return HiveKey{};
     hive = HiveKey{};
     const ReadOutcome again = ReadHive(path, hive);
@@ -260,7 +272,7 @@ bool UpdateHiveFile(const QString& path, const std::function<void(HiveKey&)>& ch
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
         return false;
     QLockFile lock(LockPath(path));
-    if (!lock.tryLock(kLockTimeoutMs))
+    if (!TakeLock(lock))
         return false;
     HiveKey hive;
     switch (ReadHive(path, hive)) {

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <csignal>
 #include <functional>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -200,6 +202,30 @@ TEST(HiveFile, AProcessKilledWhileSavingLeavesACompleteFile)
     ASSERT_TRUE(writer.OpenKey("\\Software", true));
     writer.WriteString("Big", "small");
     EXPECT_TRUE(writer.Flush());
+}
+
+// A process killed between creating the lock file and writing its name into
+// it leaves a lock that says nothing of its owner: a few seconds on, it no
+// longer stops a save.
+TEST(HiveFile, ALockFileLeftEmptyDoesNotBlockSavesForLong)
+{
+    TempRegistry hives;
+    const QString lockPath = hives.UserHive() + QStringLiteral(".lock");
+    {
+        QFile lock(lockPath);
+        ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
+    }
+    const timespec tenSecondsAgo{::time(nullptr) - 10, 0};
+    const timespec times[2] = {tenSecondsAgo, tenSecondsAgo};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(lockPath).constData(), times, 0), 0);
+
+    TRegistry writer;
+    ASSERT_TRUE(writer.OpenKey("\\Software", true));
+    writer.WriteString("Value", "saved");
+    EXPECT_TRUE(writer.Flush());
+    TRegistry reader;
+    ASSERT_TRUE(reader.OpenKey("\\Software", false));
+    EXPECT_EQ(reader.ReadString("Value"), "saved");
 }
 
 TEST(HiveFile, FoldersFollowTheEnvironment)
