@@ -433,40 +433,31 @@ std::optional<HiveKey> ReadHiveText(std::string_view text)
     // damaged file, not a merge.
     std::unordered_set<std::string> headed;
     const LocaleLowerCaser lower;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string_view::npos)
-            end = text.size();
-        std::string_view line = text.substr(start, end - start);
-        start = end + 1;
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);  // a file saved by a Windows editor
-        if (line.empty() || line.front() == ';')
-            continue;
+    const bool read = ForEachHiveLine(text, [&](std::string_view line, int) {
         if (line.front() == '[') {
             if (line.back() != ']')
-                return std::nullopt;
+                return false;
             std::optional<std::vector<std::string>> path = ReadKeyPath(line.substr(1, line.size() - 2));
             if (!path || path->size() > kMaxHiveKeyDepth)
-                return std::nullopt;
+                return false;
             std::string folded;
             for (const std::string& name : *path) {
                 const std::string folding = lower(name);
                 folded += std::to_string(folding.size()) + ':' + folding;
             }
             if (!headed.insert(folded).second)
-                return std::nullopt;
+                return false;
             current = &root.FindOrCreate(*path);
-            continue;
+            return true;
         }
         std::optional<HiveValue> value = ReadValueLine(line);
-        if (!current || !value)
-            return std::nullopt;
-        if (current->FindValue(value->Name))
-            return std::nullopt;
+        if (!current || !value || current->FindValue(value->Name))
+            return false;
         current->Values.push_back(std::move(*value));
-    }
+        return true;
+    });
+    if (!read)
+        return std::nullopt;
     return root;
 }
 

@@ -79,4 +79,31 @@ std::string WriteHiveText(const HiveKey& root);
 // lies deeper than kMaxHiveKeyDepth.
 std::optional<HiveKey> ReadHiveText(std::string_view text);
 
+// Calls onLine(line, number) for each line of the text form that holds
+// something: without its line end ("\n", or "\r\n" as a Windows editor
+// saves it), numbered from 1 among all lines; blank lines and comments
+// (";") are passed over. Stops at the first call that returns false, and
+// returns false then.
+template <typename OnLine>
+bool ForEachHiveLine(std::string_view text, OnLine&& onLine)
+{
+    int number = 0;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos)
+            end = text.size();
+        std::string_view line = text.substr(start, end - start);
+        start = end + 1;
+        ++number;
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        if (line.empty() || line.front() == ';')
+            continue;
+        if (!onLine(line, number))
+            return false;
+    }
+    return true;
+}
+
 }  // namespace qx

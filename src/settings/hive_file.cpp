@@ -134,20 +134,8 @@ HiveKey SalvageHiveText(std::string_view text, int* firstBadLine)
     HiveKey root;
     std::optional<std::vector<std::string>> current;  // the key of the last key line that read
     std::vector<std::vector<std::string>> headed;
-    int lineNumber = 0;
     int bad = 0;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string_view::npos)
-            end = text.size();
-        std::string_view line = text.substr(start, end - start);
-        start = end + 1;
-        ++lineNumber;
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
-        if (line.empty() || line.front() == ';')
-            continue;
+    ForEachHiveLine(text, [&](std::string_view line, int lineNumber) {
         bool read = false;
         if (line.front() == '[') {
             // A key line read on its own; a key named again is the same key,
@@ -182,7 +170,8 @@ HiveKey SalvageHiveText(std::string_view text, int* firstBadLine)
         }
         if (!read && bad == 0)
             bad = lineNumber;
-    }
+        return true;
+    });
     if (firstBadLine)
         *firstBadLine = bad;
     return root;
