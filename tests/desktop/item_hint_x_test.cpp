@@ -12,23 +12,12 @@
 #include <gtest/gtest.h>
 
 #include "controls/hint_check_list_box.h"
+#include "desktop/x_input.h"
 
 namespace qx {
 namespace {
 
 const QString kListHint = QStringLiteral("check all masks that should be used");
-
-bool WaitFor(const std::function<bool()>& done, int ms)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > ms)
-            return false;
-        QTest::qWait(20);
-    }
-    return true;
-}
 
 // Stays true for the whole time, or is false at some point.
 bool HoldsFor(const std::function<bool()>& cond, int ms)
@@ -88,7 +77,7 @@ protected:
 TEST_F(ItemHintOnX, HintOfAClippedEntryStaysWhileTheMouseRests)
 {
     RestAt(GlobalOnText(1));
-    ASSERT_TRUE(WaitFor([&] { return HintShown(); }, 4000));
+    ASSERT_TRUE(test::WaitUntil([&] { return HintShown(); }, 4000));
     EXPECT_EQ(list->ItemHint()->Text(), list->item(1)->text());
     EXPECT_TRUE(HoldsFor([&] { return HintShown(); }, 1500)) << "the hint went away with the mouse at rest";
     ASSERT_NE(list->ItemHint()->windowHandle(), nullptr);
@@ -98,7 +87,7 @@ TEST_F(ItemHintOnX, HintOfAClippedEntryStaysWhileTheMouseRests)
 TEST_F(ItemHintOnX, MouseOverTheHintStillReachesTheList)
 {
     RestAt(GlobalOnText(1));
-    ASSERT_TRUE(WaitFor([&] { return HintShown(); }, 4000));
+    ASSERT_TRUE(test::WaitUntil([&] { return HintShown(); }, 4000));
     // A click on the hint's text lands on the entry beneath it.
     list->setCurrentRow(0);
     QTest::qWait(50);
@@ -112,21 +101,21 @@ TEST_F(ItemHintOnX, MouseOverTheHintStillReachesTheList)
 TEST_F(ItemHintOnX, MovingToAFittingEntryBringsBackTheListsOwnHint)
 {
     RestAt(GlobalOnText(1));
-    ASSERT_TRUE(WaitFor([&] { return HintShown(); }, 4000));
+    ASSERT_TRUE(test::WaitUntil([&] { return HintShown(); }, 4000));
     RestAt(GlobalOnText(0));
-    EXPECT_TRUE(WaitFor([&] { return !HintShown(); }, 2000));
-    EXPECT_TRUE(WaitFor([&] { return QToolTip::isVisible() && QToolTip::text() == kListHint; }, 4000));
+    EXPECT_TRUE(test::WaitUntil([&] { return !HintShown(); }, 2000));
+    EXPECT_TRUE(test::WaitUntil([&] { return QToolTip::isVisible() && QToolTip::text() == kListHint; }, 4000));
     // And back onto the clipped entry without leaving the list.
     RestAt(GlobalOnText(1));
-    EXPECT_TRUE(WaitFor([&] { return HintShown(); }, 4000));
+    EXPECT_TRUE(test::WaitUntil([&] { return HintShown(); }, 4000));
 }
 
 TEST_F(ItemHintOnX, LeavingTheListEndsTheHint)
 {
     RestAt(GlobalOnText(1));
-    ASSERT_TRUE(WaitFor([&] { return HintShown(); }, 4000));
+    ASSERT_TRUE(test::WaitUntil([&] { return HintShown(); }, 4000));
     QCursor::setPos(window.geometry().bottomRight() + QPoint(100, 100));
-    EXPECT_TRUE(WaitFor([&] { return !HintShown(); }, 2000));
+    EXPECT_TRUE(test::WaitUntil([&] { return !HintShown(); }, 2000));
 }
 
 }  // namespace
