@@ -531,7 +531,7 @@ private:
         for (const auto& key : touchedSamples_)
             bySample_[key].Last = kNone;
         for (const auto& key : touchedCrcs_)
-            byCrc_.Get(key, crcKeyAt_).Last = kNone;
+            CrcChain(key).Last = kNone;
         touchedSamples_.clear();
         touchedCrcs_.clear();
     }
@@ -547,7 +547,7 @@ private:
     {
         const Index p = positionOf_[k];
         const CrcKey key = CrcKeyAt(p);
-        AddToChain(byCrc_.Get(key, crcKeyAt_), key, nextByCrc_, p, touchedCrcs_);
+        AddToChain(CrcChain(key), key, nextByCrc_, p, touchedCrcs_);
     }
 
     void Candidate(std::size_t i, std::size_t j, bool keysKnownEqual)
@@ -682,8 +682,11 @@ private:
                 static_cast<Index>(d.High),
                 static_cast<Index>(d.High >> 32)};
     }
+    Chain& CrcChain(const CrcKey& key)
+    {
+        return byCrc_.Get(key, [this](Index p) { return CrcKeyAt(p); });
+    }
     HashedChainTable<7> byCrc_;
-    const std::function<CrcKey(Index)> crcKeyAt_ = [this](Index p) { return CrcKeyAt(p); };
     std::vector<ChainTable<2>::Key> touchedSamples_;  // chains that got a first member this pass
     std::vector<CrcKey> touchedCrcs_;
     std::vector<ContentDigest> digests_;  // table index -> digest, while its CRC is known
