@@ -1,5 +1,7 @@
 // The RTF reader's memory: the peak of what it holds while it reads, at
-// most 8 times the input, for the fuzz corpus, the help document, a 6 MB
+// most 8 times the input plus 4 KiB for the document's fixed parts (on a
+// 167-byte file those alone come near 8 times, and vary by a few dozen bytes
+// with the C library's allocation sizes), for the fuzz corpus, the help document, a 6 MB
 // document with tab stops in every paragraph, a 1 MB plain text, and texts
 // built to cost the most per byte. Allocations of this test program are
 // counted by its own operator new; under AddressSanitizer, whose allocator
@@ -122,9 +124,10 @@ TEST(RtfMemory, AtMostEightTimesTheInput)
     cases.push_back({"bytes above 0x7F", "{\\rtf1 " + Repeat("\x80", 1u << 20) + "}"});
     cases.push_back({"Windows-1252 plain text", Repeat("\x80\xff", 1u << 20)});
     cases.push_back({"changing tab stops", "{\\rtf1 " + Repeat("\\tx1\\par\\pard", 1u << 20) + "}"});
+    constexpr std::size_t kFixedBytes = 4096;
     for (const Case& c : cases) {
         const std::size_t peak = PeakOfReading(c.Bytes);
-        EXPECT_LE(peak, 8 * c.Bytes.size()) << c.Name << ": " << peak << " bytes for " << c.Bytes.size();
+        EXPECT_LE(peak, 8 * c.Bytes.size() + kFixedBytes) << c.Name << ": " << peak << " bytes for " << c.Bytes.size();
         std::printf("%-26s %9zu bytes in, peak %5.2f times that\n", c.Name.c_str(), c.Bytes.size(),
                     double(peak) / double(c.Bytes.size()));
     }
