@@ -13,6 +13,7 @@
 #include "platform/dos_time.h"
 #include "search/abort_flag.h"
 #include "search/content_prefetch.h"
+#include "search/key_sort.h"
 #include "search/match_lower.h"
 
 namespace qx {
@@ -294,49 +295,51 @@ private:
                 lowerNames_.push_back(lower(f.Name));
         }
         order_.resize(count);
-        std::iota(order_.begin(), order_.end(), Index{0});
-        if (!(c & ccName) && (c & (ccSize | ccDate))) {
-            // The keys side by side: sorting through the table would fetch a
-            // record from far away for every comparison.
-            struct Key {
-                std::int64_t Size;
-                std::uint32_t Time;
-                Index File;
-                bool operator<(const Key& o) const
-                {
-                    return Size != o.Size ? Size < o.Size : Time != o.Time ? Time < o.Time : File < o.File;
-                }
-            };
-            std::vector<Key> keys(count);
-            for (Index k = 0; k < count; ++k)
-                keys[k] = {(c & ccSize) ? files_[k].Size : 0, (c & ccDate) ? files_[k].Time : 0u, k};
-            std::sort(keys.begin(), keys.end());
-            for (Index p = 0; p < count; ++p)
-                order_[p] = keys[p].File;
-        } else if (c & (ccSize | ccDate | ccName)) {
+        positionOf_.resize(count);
+        runEnd_.resize(count);
+        stateAt_.resize(count);
+        if (!(c & ccName)) {
+            // The keys side by side, made in one pass down the table: sorting
+            // and comparing through the table would fetch a record from far
+            // away every time.
+            std::vector<SizeTimeKey> keys(count);
+            std::vector<std::uint8_t> states(count);
+            for (Index k = 0; k < count; ++k) {
+                const TFileInfos& f = files_[k];
+                keys[k] = {(c & ccSize) ? f.Size : 0, (c & ccDate) ? f.Time : 0u, k};
+                states[k] = f.State;
+            }
+            SortSizeTimeKeys(keys);
+            for (Index p = 0; p < count; ++p) {
+                const Index k = keys[p].File;
+                order_[p] = k;
+                positionOf_[k] = p;
+                stateAt_[p] = states[k];
+            }
+            for (std::size_t p = count; p-- > 0;) {
+                const bool lastOfRun = p + 1 == count || !keys[p].SameKey(keys[p + 1]);
+                runEnd_[p] = lastOfRun ? static_cast<Index>(p + 1) : runEnd_[p + 1];
+            }
+        } else {
+            std::iota(order_.begin(), order_.end(), Index{0});
             std::sort(order_.begin(), order_.end(), [&](Index a, Index b) {
                 if ((c & ccSize) && files_[a].Size != files_[b].Size)
                     return files_[a].Size < files_[b].Size;
                 if ((c & ccDate) && files_[a].Time != files_[b].Time)
                     return files_[a].Time < files_[b].Time;
-                if (c & ccName) {
-                    const int cmp = lowerNames_[a].compare(lowerNames_[b]);
-                    if (cmp != 0)
-                        return cmp < 0;
-                }
+                const int cmp = lowerNames_[a].compare(lowerNames_[b]);
+                if (cmp != 0)
+                    return cmp < 0;
                 return a < b;
             });
-        }
-        positionOf_.resize(count);
-        runEnd_.resize(count);
-        stateAt_.resize(count);
-        for (Index p = 0; p < count; ++p) {
-            positionOf_[order_[p]] = p;
-            stateAt_[p] = files_[order_[p]].State;
-        }
-        for (std::size_t p = count; p-- > 0;) {
-            const bool lastOfRun = p + 1 == count || !SameKeys(order_[p], order_[p + 1]);
-            runEnd_[p] = lastOfRun ? static_cast<Index>(p + 1) : runEnd_[p + 1];
+            for (Index p = 0; p < count; ++p) {
+                positionOf_[order_[p]] = p;
+                stateAt_[p] = files_[order_[p]].State;
+            }
+            for (std::size_t p = count; p-- > 0;) {
+                const bool lastOfRun = p + 1 == count || !SameKeys(order_[p], order_[p + 1]);
+                runEnd_[p] = lastOfRun ? static_cast<Index>(p + 1) : runEnd_[p + 1];
+            }
         }
         skip_.resize(count + 1);
         std::iota(skip_.begin(), skip_.end(), Index{1});
