@@ -123,11 +123,11 @@ public:
                 groupStarted_ = false;
                 reference_ = positionOf_[i];
                 if (Aborted())
-                    Candidate(i, i + 1, /*keysKnownEqual=*/false);
+                    Candidate(reference_, positionOf_[i + 1], /*keysKnownEqual=*/false);
                 else if (options_.Criteria & ccCRC)
                     ContentPass(static_cast<Index>(i));
                 else
-                    KeysOnlyPass(static_cast<Index>(i));
+                    KeysOnlyPass();
                 if (groupStarted_)
                     toggle_ = !toggle_;
                 EndPass();
@@ -368,39 +368,43 @@ private:
             host_.ReadAheadProgress(prefetcher_->WorkDone(), prefetcher_->WorkTotal());
     }
 
-    bool ReadSample(std::size_t k, std::uint32_t& sample)
+    // The values of the file at position p.
+    bool ReadSample(Index p, std::uint32_t& sample)
     {
+        const TFileInfos& file = At(p);
         // An empty file's values are known without opening it.
-        if (files_[k].Size == 0) {
+        if (file.Size == 0) {
             sample = 0;
             return true;
         }
         // Without a reader of its own the comparison reads through the
         // prefetcher, which exists whenever content is compared.
-        return reader_ ? reader_->Sample(files_[k], sample) : prefetcher_->Sample(k, sample);
+        return reader_ ? reader_->Sample(file, sample) : prefetcher_->Sample(p, sample);
     }
 
-    bool ReadCrc(std::size_t k, std::uint32_t& crc, ContentDigest& digest)
+    bool ReadCrc(Index p, std::uint32_t& crc, ContentDigest& digest)
     {
-        if (files_[k].Size == 0) {
+        const TFileInfos& file = At(p);
+        if (file.Size == 0) {
             crc = 0;
             digest = emptyDigest_;
             return true;
         }
-        return reader_ ? reader_->Crc(files_[k], crc, digest) : prefetcher_->Crc(k, crc, digest);
+        return reader_ ? reader_->Crc(file, crc, digest) : prefetcher_->Crc(p, crc, digest);
     }
 
     const TFileInfos& At(Index p) const { return files_[order_[p]]; }
+    TFileInfos& At(Index p) { return files_[order_[p]]; }
     // The State of the file at position p, kept also in key order: the
     // passes test the states of a run's members one after another, and
     // fetching each from its record far away in the table was most of
     // their time.
     std::uint8_t StateAt(Index p) const { return stateAt_[p]; }
     bool Listed(Index p) const { return StateAt(p) & fiListed; }
-    void AddState(std::size_t k, std::uint8_t flags)
+    void AddState(Index p, std::uint8_t flags)
     {
-        files_[k].State |= flags;
-        stateAt_[positionOf_[k]] |= flags;
+        At(p).State |= flags;
+        stateAt_[p] |= flags;
     }
 
     // First position at or after p whose file is not listed. Listed files
@@ -420,11 +424,11 @@ private:
     }
 
     // With no content criterion every later member of the run matches.
-    void KeysOnlyPass(Index i)
+    void KeysOnlyPass()
     {
-        const Index end = runEnd_[positionOf_[i]];
-        for (Index p = NextUnlisted(positionOf_[i] + 1); p < end; p = NextUnlisted(p + 1)) {
-            Candidate(i, order_[p], /*keysKnownEqual=*/true);
+        const Index end = runEnd_[reference_];
+        for (Index p = NextUnlisted(reference_ + 1); p < end; p = NextUnlisted(p + 1)) {
+            Candidate(reference_, p, /*keysKnownEqual=*/true);
             if (Aborted())
                 return;
         }
@@ -460,7 +464,7 @@ private:
             if (ref.State & fiFailed)
                 return;
             at = NextUnlisted(at + 1);
-            if (at >= end || !Examine(i, at))
+            if (at >= end || !Examine(at))
                 return;
         }
         // 2. The members whose sample is unknown, up to the first known one.
@@ -473,7 +477,7 @@ private:
             // anywhere in the table: fetch the records a few ahead.
             if (p + kLookAhead < end)
                 __builtin_prefetch(&At(p + kLookAhead));
-            if (!Examine(i, at))
+            if (!Examine(at))
                 return;
         }
         // 3. The reference's sample chain.
@@ -485,7 +489,7 @@ private:
                 break;  // from here on every member's checksum is known
             at = p;
             last = p;
-            if (!Examine(i, at))
+            if (!Examine(at))
                 return;
         }
         if (!(ref.State & fiCRCKnown))
@@ -495,15 +499,15 @@ private:
         for (Index p = NextInChain(nextByCrc_, last, at); p != kNone; p = NextInChain(nextByCrc_, last, at)) {
             at = p;
             last = p;
-            if (!Examine(i, at))
+            if (!Examine(at))
                 return;
         }
     }
 
     // Runs the candidate at position p; false when the pass must end.
-    bool Examine(Index i, Index p)
+    bool Examine(Index p)
     {
-        Candidate(i, order_[p], /*keysKnownEqual=*/true);
+        Candidate(reference_, p, /*keysKnownEqual=*/true);
         return !Aborted();
     }
 
@@ -539,62 +543,63 @@ private:
         touchedCrcs_.clear();
     }
 
-    void SampleBecameKnown(std::size_t k)
+    void SampleBecameKnown(Index p)
     {
-        const Index p = positionOf_[k];
-        const ChainTable<2>::Key key{runEnd_[p], files_[k].Sample};
+        const ChainTable<2>::Key key{runEnd_[p], At(p).Sample};
         AddToChain(bySample_[key], key, nextBySample_, p, touchedSamples_);
     }
 
-    void CrcBecameKnown(std::size_t k)
+    void CrcBecameKnown(Index p)
     {
-        const Index p = positionOf_[k];
         const CrcKey key = CrcKeyAt(p);
         AddToChain(CrcChain(key), key, nextByCrc_, p, touchedCrcs_);
     }
 
-    void Candidate(std::size_t i, std::size_t j, bool keysKnownEqual)
+    // The candidate at position pj for the reference at position pi.
+    void Candidate(Index pi, Index pj, bool keysKnownEqual)
     {
-        if (files_[j].State & fiListed)
+        if (Listed(pj))
             return;
-        if (!keysKnownEqual && !SameKeys(i, j))
+        if (!keysKnownEqual && !SameKeys(order_[pi], order_[pj]))
             return;
-        if ((options_.Criteria & ccCRC) && !ContentEqual(i, j))
+        if ((options_.Criteria & ccCRC) && !ContentEqual(pi, pj))
             return;
         if (!groupStarted_) {
             ++groupId_;
-            EmitEntry(i);
+            EmitEntry(pi);
             groupStarted_ = true;
         }
-        EmitEntry(j);
+        EmitEntry(pj);
     }
 
     // A value that failed for good is not read again: the test fails where
     // that read would have failed, and everything before it happens as
     // always (the candidate's own sample is still read).
-    bool ContentEqual(std::size_t i, std::size_t j)
+    bool ContentEqual(Index pi, Index pj)
     {
-        if (!(files_[i].State & fiSampleKnown) && ((files_[i].State & fiFailed) || !EnsureSample(i)))
+        if (!(StateAt(pi) & fiSampleKnown) && ((StateAt(pi) & fiFailed) || !EnsureSample(pi)))
             return false;
-        if (!(files_[j].State & fiSampleKnown) && !EnsureSample(j))
+        if (!(StateAt(pj) & fiSampleKnown) && !EnsureSample(pj))
             return false;
-        if (files_[i].Sample != files_[j].Sample)
+        const TFileInfos& i = At(pi);
+        const TFileInfos& j = At(pj);
+        if (i.Sample != j.Sample)
             return false;
-        if (!(files_[i].State & fiCRCKnown) && ((files_[i].State & fiFailed) || !EnsureCRC(i)))
+        if (!(StateAt(pi) & fiCRCKnown) && ((StateAt(pi) & fiFailed) || !EnsureCRC(pi)))
             return false;
-        if (!(files_[j].State & fiCRCKnown) && !EnsureCRC(j))
+        if (!(StateAt(pj) & fiCRCKnown) && !EnsureCRC(pj))
             return false;
         // Equal CRC-32 values alone prove nothing: the checksum is linear,
         // so different files can be made to share it.
-        return files_[i].CRC == files_[j].CRC && digests_[i] == digests_[j];
+        return i.CRC == j.CRC && digests_[pi] == digests_[pj];
     }
 
     // The flags of a file whose read just failed: listed, and failed for
     // good when the reader says so or when it had failed before.
-    std::uint8_t FailureState(std::size_t k) const
+    std::uint8_t FailureState(Index p) const
     {
         const bool forGood = (reader_ ? reader_->LastFailureForGood() : prefetcher_->LastFailureForGood()) ||
-                             (files_[k].State & fiRetried);
+                             (StateAt(p) & fiRetried);
         return fiListed | (forGood ? fiFailed : fiRetried);
     }
 
@@ -605,32 +610,32 @@ private:
         host_.ProcessMessages();
     }
 
-    bool EnsureSample(std::size_t k)
+    bool EnsureSample(Index p)
     {
-        TFileInfos& file = files_[k];
+        TFileInfos& file = At(p);
         ShowContentStatus(file);
-        const bool ok = ReadSample(k, file.Sample);
-        AddState(k, ok ? fiSampleKnown : FailureState(k));
+        const bool ok = ReadSample(p, file.Sample);
+        AddState(p, ok ? std::uint8_t{fiSampleKnown} : FailureState(p));
         if (ok)
-            SampleBecameKnown(k);
+            SampleBecameKnown(p);
         return ok;
     }
 
-    bool EnsureCRC(std::size_t k)
+    bool EnsureCRC(Index p)
     {
-        TFileInfos& file = files_[k];
+        TFileInfos& file = At(p);
         ShowContentStatus(file);
-        const bool ok = ReadCrc(k, file.CRC, digests_[k]);
-        AddState(k, ok ? fiCRCKnown : FailureState(k));
+        const bool ok = ReadCrc(p, file.CRC, digests_[p]);
+        AddState(p, ok ? std::uint8_t{fiCRCKnown} : FailureState(p));
         if (ok)
-            CrcBecameKnown(k);
+            CrcBecameKnown(p);
         return ok;
     }
 
-    void EmitEntry(std::size_t k)
+    void EmitEntry(Index p)
     {
-        TFileInfos& file = files_[k];
-        AddState(k, fiListed);
+        TFileInfos& file = At(p);
+        AddState(p, fiListed);
         ResultRow row;
         row.Name = file.Name;
         row.Folder = file.Path();
@@ -675,11 +680,11 @@ private:
     using CrcKey = HashedChainTable<7>::Key;
     CrcKey CrcKeyAt(Index p) const
     {
-        const std::size_t k = order_[p];
-        const ContentDigest& d = digests_[k];
+        const TFileInfos& file = At(p);
+        const ContentDigest& d = digests_[p];
         return {runEnd_[p],
-                files_[k].Sample,
-                files_[k].CRC,
+                file.Sample,
+                file.CRC,
                 static_cast<Index>(d.Low),
                 static_cast<Index>(d.Low >> 32),
                 static_cast<Index>(d.High),
@@ -692,7 +697,7 @@ private:
     HashedChainTable<7> byCrc_;
     std::vector<ChainTable<2>::Key> touchedSamples_;  // chains that got a first member this pass
     std::vector<CrcKey> touchedCrcs_;
-    std::vector<ContentDigest> digests_;  // table index -> digest, while its CRC is known
+    std::vector<ContentDigest> digests_;  // position -> digest, while its CRC is known
     ContentDigest emptyDigest_;           // of no bytes, with this run's seed
 };
 
