@@ -41,10 +41,10 @@ ContentPrefetcher::ContentPrefetcher(const FileVector& files, RunLayout runs, Co
         const std::uint32_t p = runs_.PositionOf[k];
         if ((runs_.StartsRun(p) && runs_.RunEnd[p] == p + 1) || files_[k].Size == 0)
             continue;  // nothing to compare it with, or nothing to read
-        SampleSlot(p).State.store(kQueued, std::memory_order_relaxed);
+        SampleSlot(k).State.store(kQueued, std::memory_order_relaxed);
         const auto size = static_cast<std::uint64_t>(files_[k].Size);
         if (files_[k].Size <= kReadWholeUpTo) {
-            CrcSlot(p).State.store(kQueued, std::memory_order_relaxed);
+            CrcSlot(k).State.store(kQueued, std::memory_order_relaxed);
             sampleWork_ += kOpenCost + size;
         } else {
             sampleWork_ += kOpenCost;
@@ -100,10 +100,10 @@ void ContentPrefetcher::Publish(Slot slot, bool ok, std::uint32_t value, int err
     slot.State.store(ok ? kReadyOk : FailsForGood(error) ? kReadyGone : kReadyFailed, std::memory_order_release);
 }
 
-void ContentPrefetcher::PublishCrc(std::size_t p, bool ok, std::uint32_t crc, const ContentDigest& digest, int error)
+void ContentPrefetcher::PublishCrc(std::size_t k, bool ok, std::uint32_t crc, const ContentDigest& digest, int error)
 {
-    digests_[p] = digest;  // ordered before the state by Publish's release
-    Publish(CrcSlot(p), ok, crc, error);
+    digests_[k] = digest;  // ordered before the state by Publish's release
+    Publish(CrcSlot(k), ok, crc, error);
 }
 
 void ContentPrefetcher::Work()
@@ -132,10 +132,9 @@ void ContentPrefetcher::ReadSamples(std::size_t begin, std::size_t end, FolderCa
     for (std::size_t k = begin; k < end; ++k) {
         if (Stopping())
             return;  // what is left stays queued: the caller reads it itself
-        const std::size_t p = runs_.PositionOf[k];
-        if (!Claim(SampleSlot(p), kQueued))
+        if (!Claim(SampleSlot(k), kQueued))
             continue;
-        const bool wantCrc = Claim(CrcSlot(p), kQueued);
+        const bool wantCrc = Claim(CrcSlot(k), kQueued);
         const TFileInfos& file = files_[k];
         // The next file lies in the same folder: open the folder now, so
         // that both are opened by name in it.
@@ -143,13 +142,13 @@ void ContentPrefetcher::ReadSamples(std::size_t begin, std::size_t end, FolderCa
             folders.Open(file.Path());
         const Fingerprints f =
             FileFingerprints(ContentRefOf(file, folders), wantCrc ? kReadWholeUpTo : 0, file.Size);
-        Publish(SampleSlot(p), f.SampleOk, f.Sample, f.Error);
+        Publish(SampleSlot(k), f.SampleOk, f.Sample, f.Error);
         done_.fetch_add(kOpenCost + (wantCrc ? static_cast<std::uint64_t>(file.Size) : 0), std::memory_order_relaxed);
         if (wantCrc) {
             if (f.CrcTried)
-                PublishCrc(p, f.CrcOk, f.Crc, f.Digest, f.Error);
+                PublishCrc(k, f.CrcOk, f.Crc, f.Digest, f.Error);
             else  // grew too large to be read whole: whoever needs it reads it
-                CrcSlot(p).State.store(kFree, std::memory_order_release);
+                CrcSlot(k).State.store(kFree, std::memory_order_release);
         }
     }
 }
@@ -158,8 +157,8 @@ void ContentPrefetcher::ReadSamples(std::size_t begin, std::size_t end, FolderCa
 // sample read in step 1 is visible here.
 void ContentPrefetcher::PlanChecksums()
 {
-    std::vector<std::uint32_t> plan;                                // positions
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> samples;  // (sample, position)
+    std::vector<std::uint32_t> plan;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> samples;  // (sample, file)
     // The runs in the order the comparison reaches them: by their first
     // (lowest) table index, which comes first in the run.
     for (std::size_t k = 0; k < files_.size(); ++k) {
@@ -167,31 +166,33 @@ void ContentPrefetcher::PlanChecksums()
         const std::uint32_t end = runs_.RunEnd[start];
         if (!runs_.StartsRun(start) || end - start < 2)
             continue;  // not the first of its run, or alone
-        bool unread = false;
-        for (std::uint32_t m = start; m < end && !unread; ++m)
-            unread = CrcFree(m);
+        const auto first = runs_.Order.begin() + start;
+        const auto last = runs_.Order.begin() + end;
+        const bool unread = std::any_of(first, last, [&](std::uint32_t m) {
+            return CrcFree(m);
+        });
         if (!unread)
             continue;
         samples.clear();
-        for (std::uint32_t m = start; m < end; ++m)
-            if (SampleReadOk(m))
-                samples.emplace_back(SampleSlot(m).Value, m);
+        for (auto it = first; it != last; ++it)
+            if (SampleReadOk(*it))
+                samples.emplace_back(SampleSlot(*it).Value, *it);
         std::sort(samples.begin(), samples.end());
         auto shared = [&](std::uint32_t sample) {
             const auto range = std::equal_range(samples.begin(), samples.end(), std::make_pair(sample, 0u),
                                                 [](const auto& a, const auto& b) { return a.first < b.first; });
             return range.second - range.first >= 2;
         };
-        for (std::uint32_t m = start; m < end; ++m) {
-            if (CrcFree(m) && SampleReadOk(m) && shared(SampleSlot(m).Value))
-                plan.push_back(m);
+        for (auto it = first; it != last; ++it) {
+            if (CrcFree(*it) && SampleReadOk(*it) && shared(SampleSlot(*it).Value))
+                plan.push_back(*it);
         }
         if (Stopping())
             return;
     }
     std::uint64_t planned = 0;
-    for (std::uint32_t p : plan)
-        planned += kOpenCost + static_cast<std::uint64_t>(files_[runs_.Order[p]].Size);
+    for (std::uint32_t k : plan)
+        planned += kOpenCost + static_cast<std::uint64_t>(files_[k].Size);
     checksumWork_.store(planned, std::memory_order_relaxed);
     checksums_ = std::move(plan);
     planned_.store(true, std::memory_order_release);
@@ -213,17 +214,16 @@ void ContentPrefetcher::ReadChecksums(FolderCache& folders)
         const std::size_t i = nextChecksum_.fetch_add(1, std::memory_order_relaxed);
         if (i >= checksums_.size())
             return;
-        const std::size_t p = checksums_[i];
-        if (!Claim(CrcSlot(p), kFree))
+        const std::size_t k = checksums_[i];
+        if (!Claim(CrcSlot(k), kFree))
             continue;  // the caller got there first
         std::uint32_t crc = 0;
         ContentDigest digest;
         int error = 0;
         // Stopped only once the comparison is over, when nobody takes the result.
         done_.fetch_add(kOpenCost, std::memory_order_relaxed);
-        const bool ok =
-            FileCRC32(ContentRefOf(files_[runs_.Order[p]], folders), crc, &stop_, &digest, &error, &done_);
-        PublishCrc(p, ok, crc, digest, error);
+        const bool ok = FileCRC32(ContentRefOf(files_[k], folders), crc, &stop_, &digest, &error, &done_);
+        PublishCrc(k, ok, crc, digest, error);
         Notify();
     }
 }
@@ -277,33 +277,33 @@ void ContentPrefetcher::CountCallerRead(std::uint64_t work)
     done_.fetch_add(work, std::memory_order_relaxed);
 }
 
-bool ContentPrefetcher::Sample(std::size_t p, std::uint32_t& sample)
+bool ContentPrefetcher::Sample(std::size_t k, std::uint32_t& sample)
 {
     bool ok = false;
     std::uint32_t value = 0;
-    if (Take(SampleSlot(p), ok, value, lastForGood_)) {
+    if (Take(SampleSlot(k), ok, value, lastForGood_)) {
         sample = value;
         return ok;
     }
     CountCallerRead(kOpenCost);
     int error = 0;
-    ok = FileSample(ContentRefOf(files_[runs_.Order[p]], callerFolders_), sample, &error);
+    ok = FileSample(ContentRefOf(files_[k], callerFolders_), sample, &error);
     lastForGood_ = !ok && FailsForGood(error);
     return ok;
 }
 
-bool ContentPrefetcher::Crc(std::size_t p, std::uint32_t& crc, ContentDigest& digest)
+bool ContentPrefetcher::Crc(std::size_t k, std::uint32_t& crc, ContentDigest& digest)
 {
     bool ok = false;
     std::uint32_t value = 0;
-    if (Take(CrcSlot(p), ok, value, lastForGood_)) {
+    if (Take(CrcSlot(k), ok, value, lastForGood_)) {
         crc = value;
-        digest = digests_[p];  // Take's acquire made it visible (often the very same place)
+        digest = digests_[k];  // Take's acquire made it visible (often the very same place)
         return ok && !AbortFlag.load(std::memory_order_relaxed);
     }
     CountCallerRead(kOpenCost);
     int error = 0;
-    ok = FileCRC32(ContentRefOf(files_[runs_.Order[p]], callerFolders_), crc, nullptr, &digest, &error, &done_);
+    ok = FileCRC32(ContentRefOf(files_[k], callerFolders_), crc, nullptr, &digest, &error, &done_);
     lastForGood_ = !ok && FailsForGood(error);
     return ok;
 }

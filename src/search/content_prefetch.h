@@ -52,10 +52,9 @@ struct RunLayout {
 class ContentPrefetcher {
 public:
     // `runs` must outlive the prefetcher and stay unchanged. `digests` (one
-    // per file, by position in the key order) receives the digest of each
-    // checksum the prefetcher reads, written before the checksum is handed
-    // out and never after: the caller's own array, so that digests are not
-    // kept twice. `whileWaiting`
+    // per file) receives the digest of each checksum the prefetcher reads,
+    // written before the checksum is handed out and never after: the
+    // caller's own array, so that digests are not kept twice. `whileWaiting`
     // is called over and over while the caller waits for a value (the
     // window keeps its message loop going).
     ContentPrefetcher(const FileVector& files, RunLayout runs, ContentDigest* digests, int threads,
@@ -64,12 +63,8 @@ public:
     ContentPrefetcher(const ContentPrefetcher&) = delete;
     ContentPrefetcher& operator=(const ContentPrefetcher&) = delete;
 
-    // The values of the file at position p of the key order. The values are
-    // kept by position, not by table index: the comparison asks for the
-    // members of a run one after another, and the readers, which write each
-    // value once, pay for the scattered writes instead.
-    bool Sample(std::size_t p, std::uint32_t& sample);
-    bool Crc(std::size_t p, std::uint32_t& crc, ContentDigest& digest);
+    bool Sample(std::size_t k, std::uint32_t& sample);
+    bool Crc(std::size_t k, std::uint32_t& crc, ContentDigest& digest);
     // Whether the last Sample or Crc that failed failed for good (see
     // ContentReader::LastFailureForGood).
     bool LastFailureForGood() const { return lastForGood_; }
@@ -97,16 +92,15 @@ private:
         std::atomic<std::uint8_t>& State;
         std::uint32_t& Value;
     };
-    // Two values per file, the sample and then the checksum, by position in
-    // the key order: 10 bytes a file.
-    Slot SampleSlot(std::size_t p) { return {states_[2 * p], values_[2 * p]}; }
-    Slot CrcSlot(std::size_t p) { return {states_[2 * p + 1], values_[2 * p + 1]}; }
-    bool SampleReadOk(std::size_t p) const
+    // Two values per file, the sample and then the checksum: 10 bytes a file.
+    Slot SampleSlot(std::size_t k) { return {states_[2 * k], values_[2 * k]}; }
+    Slot CrcSlot(std::size_t k) { return {states_[2 * k + 1], values_[2 * k + 1]}; }
+    bool SampleReadOk(std::size_t k) const
     {
-        const std::uint8_t s = states_[2 * p].load(std::memory_order_relaxed);
+        const std::uint8_t s = states_[2 * k].load(std::memory_order_relaxed);
         return s == kReadyOk || s == kTakenOk;
     }
-    bool CrcFree(std::size_t p) const { return states_[2 * p + 1].load(std::memory_order_relaxed) == kFree; }
+    bool CrcFree(std::size_t k) const { return states_[2 * k + 1].load(std::memory_order_relaxed) == kFree; }
 
     bool Stopping() const;
     void Work();
@@ -118,7 +112,7 @@ private:
     static bool Claim(Slot slot, std::uint8_t from);
     static void Publish(Slot slot, bool ok, std::uint32_t value, int error);
     // Publishes a checksum with its digest.
-    void PublishCrc(std::size_t p, bool ok, std::uint32_t crc, const ContentDigest& digest, int error);
+    void PublishCrc(std::size_t k, bool ok, std::uint32_t crc, const ContentDigest& digest, int error);
     bool Take(Slot slot, bool& ok, std::uint32_t& value, bool& forGood);
     void CountCallerRead(std::uint64_t work);
 
@@ -133,7 +127,7 @@ private:
     std::size_t pieces_ = 0;
     std::atomic<std::size_t> nextPiece_{0};
     std::atomic<std::size_t> piecesLeft_{0};
-    // Step 2, positions: written once, by the thread that finishes step 1.
+    // Step 2: written once, by the thread that finishes step 1.
     std::vector<std::uint32_t> checksums_;
     std::atomic<bool> planned_{false};
     std::atomic<std::size_t> nextChecksum_{0};

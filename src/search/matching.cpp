@@ -123,11 +123,11 @@ public:
                 groupStarted_ = false;
                 reference_ = positionOf_[i];
                 if (Aborted())
-                    Candidate(reference_, positionOf_[i + 1], /*keysKnownEqual=*/false);
+                    Candidate(i, i + 1, /*keysKnownEqual=*/false);
                 else if (options_.Criteria & ccCRC)
                     ContentPass(static_cast<Index>(i));
                 else
-                    KeysOnlyPass();
+                    KeysOnlyPass(static_cast<Index>(i));
                 if (groupStarted_)
                     toggle_ = !toggle_;
                 EndPass();
@@ -368,43 +368,39 @@ private:
             host_.ReadAheadProgress(prefetcher_->WorkDone(), prefetcher_->WorkTotal());
     }
 
-    // The values of the file at position p.
-    bool ReadSample(Index p, std::uint32_t& sample)
+    bool ReadSample(std::size_t k, std::uint32_t& sample)
     {
-        const TFileInfos& file = At(p);
         // An empty file's values are known without opening it.
-        if (file.Size == 0) {
+        if (files_[k].Size == 0) {
             sample = 0;
             return true;
         }
         // Without a reader of its own the comparison reads through the
         // prefetcher, which exists whenever content is compared.
-        return reader_ ? reader_->Sample(file, sample) : prefetcher_->Sample(p, sample);
+        return reader_ ? reader_->Sample(files_[k], sample) : prefetcher_->Sample(k, sample);
     }
 
-    bool ReadCrc(Index p, std::uint32_t& crc, ContentDigest& digest)
+    bool ReadCrc(std::size_t k, std::uint32_t& crc, ContentDigest& digest)
     {
-        const TFileInfos& file = At(p);
-        if (file.Size == 0) {
+        if (files_[k].Size == 0) {
             crc = 0;
             digest = emptyDigest_;
             return true;
         }
-        return reader_ ? reader_->Crc(file, crc, digest) : prefetcher_->Crc(p, crc, digest);
+        return reader_ ? reader_->Crc(files_[k], crc, digest) : prefetcher_->Crc(k, crc, digest);
     }
 
     const TFileInfos& At(Index p) const { return files_[order_[p]]; }
-    TFileInfos& At(Index p) { return files_[order_[p]]; }
     // The State of the file at position p, kept also in key order: the
     // passes test the states of a run's members one after another, and
     // fetching each from its record far away in the table was most of
     // their time.
     std::uint8_t StateAt(Index p) const { return stateAt_[p]; }
     bool Listed(Index p) const { return StateAt(p) & fiListed; }
-    void AddState(Index p, std::uint8_t flags)
+    void AddState(std::size_t k, std::uint8_t flags)
     {
-        At(p).State |= flags;
-        stateAt_[p] |= flags;
+        files_[k].State |= flags;
+        stateAt_[positionOf_[k]] |= flags;
     }
 
     // First position at or after p whose file is not listed. Listed files
@@ -424,11 +420,11 @@ private:
     }
 
     // With no content criterion every later member of the run matches.
-    void KeysOnlyPass()
+    void KeysOnlyPass(Index i)
     {
-        const Index end = runEnd_[reference_];
-        for (Index p = NextUnlisted(reference_ + 1); p < end; p = NextUnlisted(p + 1)) {
-            Candidate(reference_, p, /*keysKnownEqual=*/true);
+        const Index end = runEnd_[positionOf_[i]];
+        for (Index p = NextUnlisted(positionOf_[i] + 1); p < end; p = NextUnlisted(p + 1)) {
+            Candidate(i, order_[p], /*keysKnownEqual=*/true);
             if (Aborted())
                 return;
         }
@@ -464,7 +460,7 @@ private:
             if (ref.State & fiFailed)
                 return;
             at = NextUnlisted(at + 1);
-            if (at >= end || !Examine(at))
+            if (at >= end || !Examine(i, at))
                 return;
         }
         // 2. The members whose sample is unknown, up to the first known one.
@@ -477,7 +473,7 @@ private:
             // anywhere in the table: fetch the records a few ahead.
             if (p + kLookAhead < end)
                 __builtin_prefetch(&At(p + kLookAhead));
-            if (!Examine(at))
+            if (!Examine(i, at))
                 return;
         }
         // 3. The reference's sample chain.
@@ -489,7 +485,7 @@ private:
                 break;  // from here on every member's checksum is known
             at = p;
             last = p;
-            if (!Examine(at))
+            if (!Examine(i, at))
                 return;
         }
         if (!(ref.State & fiCRCKnown))
@@ -499,15 +495,15 @@ private:
         for (Index p = NextInChain(nextByCrc_, last, at); p != kNone; p = NextInChain(nextByCrc_, last, at)) {
             at = p;
             last = p;
-            if (!Examine(at))
+            if (!Examine(i, at))
                 return;
         }
     }
 
     // Runs the candidate at position p; false when the pass must end.
-    bool Examine(Index p)
+    bool Examine(Index i, Index p)
     {
-        Candidate(reference_, p, /*keysKnownEqual=*/true);
+        Candidate(i, order_[p], /*keysKnownEqual=*/true);
         return !Aborted();
     }
 
@@ -543,63 +539,62 @@ private:
         touchedCrcs_.clear();
     }
 
-    void SampleBecameKnown(Index p)
+    void SampleBecameKnown(std::size_t k)
     {
-        const ChainTable<2>::Key key{runEnd_[p], At(p).Sample};
+        const Index p = positionOf_[k];
+        const ChainTable<2>::Key key{runEnd_[p], files_[k].Sample};
         AddToChain(bySample_[key], key, nextBySample_, p, touchedSamples_);
     }
 
-    void CrcBecameKnown(Index p)
+    void CrcBecameKnown(std::size_t k)
     {
+        const Index p = positionOf_[k];
         const CrcKey key = CrcKeyAt(p);
         AddToChain(CrcChain(key), key, nextByCrc_, p, touchedCrcs_);
     }
 
-    // The candidate at position pj for the reference at position pi.
-    void Candidate(Index pi, Index pj, bool keysKnownEqual)
+    void Candidate(std::size_t i, std::size_t j, bool keysKnownEqual)
     {
-        if (Listed(pj))
+        if (files_[j].State & fiListed)
             return;
-        if (!keysKnownEqual && !SameKeys(order_[pi], order_[pj]))
+        if (!keysKnownEqual && !SameKeys(i, j))
             return;
-        if ((options_.Criteria & ccCRC) && !ContentEqual(pi, pj))
+        if ((options_.Criteria & ccCRC) && !ContentEqual(i, j))
             return;
         if (!groupStarted_) {
             ++groupId_;
-            EmitEntry(pi);
+            EmitEntry(i);
             groupStarted_ = true;
         }
-        EmitEntry(pj);
+        EmitEntry(j);
     }
 
     // A value that failed for good is not read again: the test fails where
     // that read would have failed, and everything before it happens as
     // always (the candidate's own sample is still read).
-    bool ContentEqual(Index pi, Index pj)
+    bool ContentEqual(std::size_t i, std::size_t j)
     {
-        if (!(StateAt(pi) & fiSampleKnown) && ((StateAt(pi) & fiFailed) || !EnsureSample(pi)))
+        if (!(files_[i].State & fiSampleKnown) && ((files_[i].State & fiFailed) || !EnsureSample(i)))
             return false;
-        if (!(StateAt(pj) & fiSampleKnown) && !EnsureSample(pj))
+        if (!(files_[j].State & fiSampleKnown) && !EnsureSample(j))
             return false;
-        const TFileInfos& i = At(pi);
-        const TFileInfos& j = At(pj);
-        if (i.Sample != j.Sample)
+        if (files_[i].Sample != files_[j].Sample)
             return false;
-        if (!(StateAt(pi) & fiCRCKnown) && ((StateAt(pi) & fiFailed) || !EnsureCRC(pi)))
+        if (!(files_[i].State & fiCRCKnown) && ((files_[i].State & fiFailed) || !EnsureCRC(i)))
             return false;
-        if (!(StateAt(pj) & fiCRCKnown) && !EnsureCRC(pj))
+        if (!(files_[j].State & fiCRCKnown) && !EnsureCRC(j))
             return false;
         // Equal CRC-32 values alone prove nothing: the checksum is linear,
         // so different files can be made to share it.
-        return i.CRC == j.CRC && digests_[pi] == digests_[pj];
+        return files_[i].CRC == files_[j].CRC && digests_[i] == digests_[j];
     }
 
     // The flags of a file whose read just failed: listed, and failed for
     // good when the reader says so or when it had failed before.
-    std::uint8_t FailureState(Index p) const
+    std::uint8_t FailureState(std::size_t k) const
     {
         const bool forGood = (reader_ ? reader_->LastFailureForGood() : prefetcher_->LastFailureForGood()) ||
-                             (StateAt(p) & fiRetried);
+                             (files_[k].State & fiRetried);
         return fiListed | (forGood ? fiFailed : fiRetried);
     }
 
@@ -610,32 +605,32 @@ private:
         host_.ProcessMessages();
     }
 
-    bool EnsureSample(Index p)
+    bool EnsureSample(std::size_t k)
     {
-        TFileInfos& file = At(p);
+        TFileInfos& file = files_[k];
         ShowContentStatus(file);
-        const bool ok = ReadSample(p, file.Sample);
-        AddState(p, ok ? std::uint8_t{fiSampleKnown} : FailureState(p));
+        const bool ok = ReadSample(k, file.Sample);
+        AddState(k, ok ? fiSampleKnown : FailureState(k));
         if (ok)
-            SampleBecameKnown(p);
+            SampleBecameKnown(k);
         return ok;
     }
 
-    bool EnsureCRC(Index p)
+    bool EnsureCRC(std::size_t k)
     {
-        TFileInfos& file = At(p);
+        TFileInfos& file = files_[k];
         ShowContentStatus(file);
-        const bool ok = ReadCrc(p, file.CRC, digests_[p]);
-        AddState(p, ok ? std::uint8_t{fiCRCKnown} : FailureState(p));
+        const bool ok = ReadCrc(k, file.CRC, digests_[k]);
+        AddState(k, ok ? fiCRCKnown : FailureState(k));
         if (ok)
-            CrcBecameKnown(p);
+            CrcBecameKnown(k);
         return ok;
     }
 
-    void EmitEntry(Index p)
+    void EmitEntry(std::size_t k)
     {
-        TFileInfos& file = At(p);
-        AddState(p, fiListed);
+        TFileInfos& file = files_[k];
+        AddState(k, fiListed);
         ResultRow row;
         row.Name = file.Name;
         row.Folder = file.Path();
@@ -680,11 +675,11 @@ private:
     using CrcKey = HashedChainTable<7>::Key;
     CrcKey CrcKeyAt(Index p) const
     {
-        const TFileInfos& file = At(p);
-        const ContentDigest& d = digests_[p];
+        const std::size_t k = order_[p];
+        const ContentDigest& d = digests_[k];
         return {runEnd_[p],
-                file.Sample,
-                file.CRC,
+                files_[k].Sample,
+                files_[k].CRC,
                 static_cast<Index>(d.Low),
                 static_cast<Index>(d.Low >> 32),
                 static_cast<Index>(d.High),
@@ -697,7 +692,7 @@ private:
     HashedChainTable<7> byCrc_;
     std::vector<ChainTable<2>::Key> touchedSamples_;  // chains that got a first member this pass
     std::vector<CrcKey> touchedCrcs_;
-    std::vector<ContentDigest> digests_;  // position -> digest, while its CRC is known
+    std::vector<ContentDigest> digests_;  // table index -> digest, while its CRC is known
     ContentDigest emptyDigest_;           // of no bytes, with this run's seed
 };
 
