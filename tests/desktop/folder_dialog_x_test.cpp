@@ -77,13 +77,21 @@ TEST_F(FolderDialogOnX, TreeClickedWhileTheListIsOpenSelectsThatFolder)
 {
     TypeWithListOpen(tree.Root() + "mus");
     // The top folder is the tree's current row; its parent row lies above.
+    // The tree fills in its folders in the background, and rows that come in
+    // above the parent move it down: the index must follow its row, and the
+    // click waits until the row has held its place for a while.
     QTreeView* view = Tree();
     const QModelIndex current = view->currentIndex();
-    const QModelIndex parent = current.parent();
+    const QPersistentModelIndex parent = current.parent();
     ASSERT_TRUE(parent.isValid());
-    view->scrollTo(parent);
-    QTest::qWait(100);
-    const QRect row = view->visualRect(parent);
+    QRect row;
+    for (int step = 0, still = 0; step < 100 && still < 10; ++step) {
+        view->scrollTo(parent);
+        QTest::qWait(50);
+        const QRect now = view->visualRect(parent);
+        still = now == row ? still + 1 : 0;
+        row = now;
+    }
     ASSERT_TRUE(test::XClick(view->viewport(), row.center()));
     ASSERT_TRUE(WaitUntil([&] { return view->currentIndex() == parent; }, 3000))
         << "the tree did not answer the first click";
