@@ -92,9 +92,25 @@ TEST_F(FolderDialogOnX, TreeClickedWhileTheListIsOpenSelectsThatFolder)
         still = now == row ? still + 1 : 0;
         row = now;
     }
+    // A click on the list itself is the list's: the row must lie outside it
+    // (the list may still be shrinking to the suggestions of the last
+    // letters typed).
+    const QPoint clickAt = view->viewport()->mapToGlobal(row.center());
+    auto listRect = [&] {
+        return popup->isVisible() ? QRect(popup->mapToGlobal(QPoint(0, 0)), popup->size()) : QRect();
+    };
+    WaitUntil([&] { return !listRect().contains(clickAt); }, 3000);
+    const QRect popupBefore = listRect();
+    ASSERT_FALSE(popupBefore.contains(clickAt)) << "the list covers the row";
     ASSERT_TRUE(test::XClick(view->viewport(), row.center()));
+    const auto* model = static_cast<const QFileSystemModel*>(view->model());
     ASSERT_TRUE(WaitUntil([&] { return view->currentIndex() == parent; }, 3000))
-        << "the tree did not answer the first click";
+        << "the tree did not answer the first click: clicked at (" << clickAt.x() << "," << clickAt.y()
+        << ") for " << model->filePath(parent).toStdString() << ", current now "
+        << model->filePath(view->currentIndex()).toStdString() << ", row now at ("
+        << view->visualRect(parent).center().x() << "," << view->visualRect(parent).center().y()
+        << "), list was at (" << popupBefore.x() << "," << popupBefore.y() << " " << popupBefore.width() << "x"
+        << popupBefore.height() << "), list visible now " << popup->isVisible();
     EXPECT_FALSE(popup->isVisible());
     const std::string parentPath = QFile::encodeName(
         static_cast<const QFileSystemModel*>(view->model())->filePath(parent)).toStdString();
