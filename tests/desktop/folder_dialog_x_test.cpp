@@ -76,25 +76,26 @@ TEST_F(FolderDialogOnX, OkClickedWhileTheListIsOpenTakesTheTypedFolder)
 TEST_F(FolderDialogOnX, TreeClickedWhileTheListIsOpenSelectsThatFolder)
 {
     TypeWithListOpen(tree.Root() + "mus");
-    // The top folder is the tree's current row; its parent row lies above.
-    // The tree fills in its folders in the background, and rows that come in
-    // above the parent move it down: the index must follow its row, and the
-    // click waits until the row has held its place for a while.
+    // The top folder is the tree's current row; its parent row lies above,
+    // brought to the middle of the tree: at its top it would lie under the
+    // list, which drops down from the edit box over the tree, and a click
+    // there is the list's. The tree fills in its folders in the background,
+    // and rows that come in above the parent move it down: the index must
+    // follow its row, and the click waits until the row has held its place
+    // for a while.
     QTreeView* view = Tree();
     const QModelIndex current = view->currentIndex();
     const QPersistentModelIndex parent = current.parent();
     ASSERT_TRUE(parent.isValid());
     QRect row;
     for (int step = 0, still = 0; step < 100 && still < 10; ++step) {
-        view->scrollTo(parent);
+        view->scrollTo(parent, QAbstractItemView::PositionAtCenter);
         QTest::qWait(50);
         const QRect now = view->visualRect(parent);
         still = now == row ? still + 1 : 0;
         row = now;
     }
-    // A click on the list itself is the list's: the row must lie outside it
-    // (the list may still be shrinking to the suggestions of the last
-    // letters typed).
+    // The list may still be shrinking to the suggestions of the last letters.
     const QPoint clickAt = view->viewport()->mapToGlobal(row.center());
     auto listRect = [&] {
         return popup->isVisible() ? QRect(popup->mapToGlobal(QPoint(0, 0)), popup->size()) : QRect();
