@@ -10,6 +10,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/text_lines.h"
+
 namespace qx {
 
 // The value types, numbered as the registry numbers them.
@@ -88,22 +90,14 @@ template <typename OnLine>
 bool ForEachHiveLine(std::string_view text, OnLine&& onLine)
 {
     int number = 0;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string_view::npos)
-            end = text.size();
-        std::string_view line = text.substr(start, end - start);
-        start = end + 1;
+    return ForEachLine(text, [&](std::string_view line) {
         ++number;
         if (!line.empty() && line.back() == '\r')
             line.remove_suffix(1);
         if (line.empty() || line.front() == ';')
-            continue;
-        if (!onLine(line, number))
-            return false;
-    }
-    return true;
+            return true;
+        return static_cast<bool>(onLine(line, number));
+    });
 }
 
 }  // namespace qx

@@ -1,6 +1,7 @@
 #include "uninstall/install_manifest.h"
 
 #include "platform/bounded_file.h"
+#include "platform/text_lines.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -77,38 +78,35 @@ std::string FolderOfPath(const std::string& path)
 std::optional<InstallManifest> ParseInstallManifest(std::string_view text)
 {
     InstallManifest manifest;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string_view::npos)
-            end = text.size();
-        std::string_view line = text.substr(start, end - start);
-        start = end + 1;
+    const bool ok = ForEachLine(text, [&manifest](std::string_view line) {
         if (line.empty() || line.front() == '#')
-            continue;
+            return true;
         const std::string_view word = TakeWord(line);
         if (word == "manifest") {
             if (!manifest.Self.empty() || !IsPlainRelativePath(line))
-                return std::nullopt;
+                return false;
             manifest.Self = line;
         } else if (word == "file") {
             const std::optional<std::uint64_t> size = Decimal(TakeWord(line));
             const std::string_view hash = TakeWord(line);
             if (!size || !IsSha256(hash) || !IsPlainRelativePath(line))
-                return std::nullopt;
+                return false;
             manifest.Files.push_back({std::string(line), *size, std::string(hash)});
         } else if (word == "link") {
             if (!IsPlainRelativePath(line))
-                return std::nullopt;
+                return false;
             manifest.Links.emplace_back(line);
         } else if (word == "folder") {
             if (!IsPlainRelativePath(line))
-                return std::nullopt;
+                return false;
             manifest.Folders.emplace_back(line);
         } else {
-            return std::nullopt;
+            return false;
         }
-    }
+        return true;
+    });
+    if (!ok)
+        return std::nullopt;
     if (manifest.Self.empty())
         return std::nullopt;
     return manifest;
