@@ -30,46 +30,51 @@ std::string TmpRoot()
     return std::string(tmp && *tmp ? tmp : "/tmp");
 }
 
-std::string FolderTree()
+// The tree $TMPDIR/NAME/, made by `fill` the first time and kept: a marker
+// beside it says that it was made whole.
+template <typename Fill>
+std::string BuiltOnce(const std::string& name, Fill fill)
 {
-    const std::string root = TmpRoot() + "/quorvix-walk-folders/";
-    const std::string done = root.substr(0, root.size() - 1) + ".complete";
+    const std::string root = TmpRoot() + "/" + name + "/";
+    const std::string done = TmpRoot() + "/" + name + ".complete";
     if (std::filesystem::exists(done))
         return root;
     std::filesystem::remove_all(root);
-    for (int a = 0; a < 20; ++a) {
-        for (int b = 0; b < 100; ++b) {
-            for (int c = 0; c < 100; ++c) {
-                const std::string dir =
-                    root + "a" + std::to_string(a) + "/b" + std::to_string(b) + "/c" + std::to_string(c) + "/";
-                std::filesystem::create_directories(dir);
-                std::ofstream(dir + "file.dat", std::ios::binary) << std::string(static_cast<std::size_t>(c), 'x');
-            }
-        }
-    }
+    fill(root);
     std::ofstream(done) << "1";
     return root;
 }
 
-std::string BenchTree()
+std::string FolderTree()
 {
-    const std::string root = TmpRoot() + "/quorvix-walk-bench/";
-    const std::string done = root.substr(0, root.size() - 1) + ".complete";
-    if (std::filesystem::exists(done))
-        return root;
-    std::filesystem::remove_all(root);
-    for (int a = 0; a < 50; ++a) {
-        for (int b = 0; b < 100; ++b) {
-            const std::string dir = root + "d" + std::to_string(a) + "/s" + std::to_string(b) + "/";
-            std::filesystem::create_directories(dir);
-            for (int f = 0; f < 20; ++f) {
-                std::ofstream out(dir + "file" + std::to_string(f) + ".dat", std::ios::binary);
-                out << std::string(static_cast<std::size_t>(f * 7 + b), 'x');
+    return BuiltOnce("quorvix-walk-folders", [](const std::string& root) {
+        for (int a = 0; a < 20; ++a) {
+            for (int b = 0; b < 100; ++b) {
+                for (int c = 0; c < 100; ++c) {
+                    const std::string dir =
+                        root + "a" + std::to_string(a) + "/b" + std::to_string(b) + "/c" + std::to_string(c) + "/";
+                    std::filesystem::create_directories(dir);
+                    std::ofstream(dir + "file.dat", std::ios::binary) << std::string(static_cast<std::size_t>(c), 'x');
+                }
             }
         }
-    }
-    std::ofstream(done) << "1";
-    return root;
+    });
+}
+
+std::string BenchTree()
+{
+    return BuiltOnce("quorvix-walk-bench", [](const std::string& root) {
+        for (int a = 0; a < 50; ++a) {
+            for (int b = 0; b < 100; ++b) {
+                const std::string dir = root + "d" + std::to_string(a) + "/s" + std::to_string(b) + "/";
+                std::filesystem::create_directories(dir);
+                for (int f = 0; f < 20; ++f) {
+                    std::ofstream out(dir + "file" + std::to_string(f) + ".dat", std::ios::binary);
+                    out << std::string(static_cast<std::size_t>(f * 7 + b), 'x');
+                }
+            }
+        }
+    });
 }
 
 // The same tree once more through a link, as a second folder entry: the walk
