@@ -284,6 +284,18 @@ private:
         return true;
     }
 
+    // runEnd_ from the key order: `sameAsNext(p)` tells whether positions p
+    // and p + 1 have equal keys.
+    template <typename SameAsNext>
+    void MarkRunEnds(const SameAsNext& sameAsNext)
+    {
+        const std::size_t count = runEnd_.size();
+        for (std::size_t p = count; p-- > 0;) {
+            const bool lastOfRun = p + 1 == count || !sameAsNext(p);
+            runEnd_[p] = lastOfRun ? static_cast<Index>(p + 1) : runEnd_[p + 1];
+        }
+    }
+
     void BuildKeyOrder()
     {
         const std::size_t count = files_.size();
@@ -316,10 +328,7 @@ private:
                 positionOf_[k] = p;
                 stateAt_[p] = states[k];
             }
-            for (std::size_t p = count; p-- > 0;) {
-                const bool lastOfRun = p + 1 == count || !keys[p].SameKey(keys[p + 1]);
-                runEnd_[p] = lastOfRun ? static_cast<Index>(p + 1) : runEnd_[p + 1];
-            }
+            MarkRunEnds([&](std::size_t p) { return keys[p].SameKey(keys[p + 1]); });
         } else {
             std::iota(order_.begin(), order_.end(), Index{0});
             std::sort(order_.begin(), order_.end(), [&](Index a, Index b) {
@@ -336,10 +345,7 @@ private:
                 positionOf_[order_[p]] = p;
                 stateAt_[p] = files_[order_[p]].State;
             }
-            for (std::size_t p = count; p-- > 0;) {
-                const bool lastOfRun = p + 1 == count || !SameKeys(order_[p], order_[p + 1]);
-                runEnd_[p] = lastOfRun ? static_cast<Index>(p + 1) : runEnd_[p + 1];
-            }
+            MarkRunEnds([&](std::size_t p) { return SameKeys(order_[p], order_[p + 1]); });
         }
         skip_.resize(count + 1);
         std::iota(skip_.begin(), skip_.end(), Index{1});
