@@ -113,8 +113,7 @@ TEST_F(FolderDialogOnX, TreeClickedWhileTheListIsOpenSelectsThatFolder)
         << "), list was at (" << popupBefore.x() << "," << popupBefore.y() << " " << popupBefore.width() << "x"
         << popupBefore.height() << "), list visible now " << popup->isVisible();
     EXPECT_FALSE(popup->isVisible());
-    const std::string parentPath = QFile::encodeName(
-        static_cast<const QFileSystemModel*>(view->model())->filePath(parent)).toStdString();
+    const std::string parentPath = QFile::encodeName(model->filePath(parent)).toStdString();
     EXPECT_EQ(dlg->StatusLine()->text().toStdString(), parentPath);
     EXPECT_TRUE(dlg->OkButton()->isEnabled());
 
