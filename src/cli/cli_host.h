@@ -28,6 +28,9 @@ public:
     void ProcessMessages() override;
     void WhileWaiting() override { ProcessMessages(); }
     void AppendRow(ResultRow&& row) override;
+    // No message loop here: the status line is redrawn per reference and
+    // per row, which is often enough.
+    bool StepBeforeEachRead() const override { return false; }
 
     // Writes out the rows still buffered and removes the status line.
     bool Finish();

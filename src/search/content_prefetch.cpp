@@ -272,6 +272,73 @@ bool ContentPrefetcher::Take(Slot slot, bool& ok, std::uint32_t& value, bool& fo
     }
 }
 
+std::uint8_t ContentPrefetcher::WaitUntilSettled(Slot slot, bool checksum)
+{
+    for (;;) {
+        const std::uint8_t state = slot.State.load(std::memory_order_acquire);
+        // A free checksum whose sample is shared is due from step 2: planned
+        // there, or about to be once step 1 is done.
+        const bool due = state == kQueued || state == kReading || (checksum && state == kFree);
+        if (!due || Stopping() || workers_.load(std::memory_order_acquire) == 0)
+            return state;
+        {
+            std::unique_lock<std::mutex> lock(mutex_);
+            progress_.wait_for(lock, kWaitStep, [&] {
+                return slot.State.load(std::memory_order_acquire) != state || Stopping() ||
+                       workers_.load(std::memory_order_acquire) == 0;
+            });
+        }
+        if (whileWaiting_)
+            whileWaiting_();
+    }
+}
+
+bool ContentPrefetcher::TakeRun(std::uint32_t start, std::vector<RunValue>& values)
+{
+    const std::uint32_t end = runs_.RunEnd[start];
+    values.assign(end - start, RunValue{});
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> bySample;  // (sample, member)
+    bySample.reserve(end - start);
+    for (std::uint32_t m = 0; m < end - start; ++m) {
+        const std::uint32_t k = runs_.Order[start + m];
+        if (files_[k].Size != 0) {
+            const Slot slot = SampleSlot(k);
+            if (WaitUntilSettled(slot, false) != kReadyOk)
+                return false;
+            values[m].Sample = slot.Value;
+        }
+        bySample.emplace_back(values[m].Sample, m);
+    }
+    std::sort(bySample.begin(), bySample.end());
+    for (std::size_t a = 0; a < bySample.size();) {
+        std::size_t b = a + 1;
+        while (b < bySample.size() && bySample[b].first == bySample[a].first)
+            ++b;
+        for (std::size_t x = a; b - a >= 2 && x < b; ++x) {
+            RunValue& v = values[bySample[x].second];
+            const std::uint32_t k = runs_.Order[start + bySample[x].second];
+            if (files_[k].Size != 0) {
+                const Slot slot = CrcSlot(k);
+                if (WaitUntilSettled(slot, true) != kReadyOk)
+                    return false;
+                v.Crc = slot.Value;
+            }
+            v.CrcKnown = true;
+        }
+        a = b;
+    }
+    // Every read succeeded: the values are the caller's now.
+    for (std::uint32_t m = 0; m < end - start; ++m) {
+        const std::uint32_t k = runs_.Order[start + m];
+        if (files_[k].Size == 0)
+            continue;
+        SampleSlot(k).State.store(kTakenOk, std::memory_order_relaxed);
+        if (values[m].CrcKnown)
+            CrcSlot(k).State.store(kTakenOk, std::memory_order_relaxed);
+    }
+    return true;
+}
+
 void ContentPrefetcher::CountCallerRead(std::uint64_t work)
 {
     done_.fetch_add(work, std::memory_order_relaxed);

@@ -65,6 +65,22 @@ public:
 
     bool Sample(std::size_t k, std::uint32_t& sample);
     bool Crc(std::size_t k, std::uint32_t& crc, ContentDigest& digest);
+
+    // The values of one whole run of equal keys at once, for a caller that
+    // has asked for none of them yet. `start` is the run's first place.
+    // Waits until the sample of every member, and the checksum of every
+    // member whose sample another member shares, have been read; when all
+    // those reads succeeded, takes them and gives one entry per member in
+    // run order (an empty file's sample and checksum are 0, its digest is
+    // the caller's to fill). Otherwise (a read failed or is left to the
+    // caller, or the search is stopping) nothing is taken and the answer
+    // is false: the caller asks value by value as usual.
+    struct RunValue {
+        std::uint32_t Sample = 0;
+        std::uint32_t Crc = 0;
+        bool CrcKnown = false;  // the sample is shared, so the checksum is here
+    };
+    bool TakeRun(std::uint32_t start, std::vector<RunValue>& values);
     // Whether the last Sample or Crc that failed failed for good (see
     // ContentReader::LastFailureForGood).
     bool LastFailureForGood() const { return lastForGood_; }
@@ -114,6 +130,8 @@ private:
     // Publishes a checksum with its digest.
     void PublishCrc(std::size_t k, bool ok, std::uint32_t crc, const ContentDigest& digest, int error);
     bool Take(Slot slot, bool& ok, std::uint32_t& value, bool& forGood);
+    // Waits while the value is due from a worker; its state then.
+    std::uint8_t WaitUntilSettled(Slot slot, bool checksum);
     void CountCallerRead(std::uint64_t work);
 
     const FileVector& files_;

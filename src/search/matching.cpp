@@ -8,6 +8,7 @@
 #include <memory>
 #include <numeric>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/dos_time.h"
@@ -104,8 +105,11 @@ public:
             digests_.resize(count);
             emptyDigest_ = DigestOf(nullptr, 0, DigestSeed.load(std::memory_order_relaxed));
         }
-        if (!reader_ && (options_.Criteria & ccCRC))
+        if (!reader_ && (options_.Criteria & ccCRC)) {
             prefetcher_ = StartPrefetch();
+            if (!options_.StepBeforeEachRead)
+                settled_.assign(count, false);
+        }
         const int maximum = static_cast<int>(count - 1);
         int position = 0;
         host_.SetProgress(0, maximum);
@@ -456,6 +460,14 @@ private:
     void ContentPass(Index i)
     {
         const Index reference = positionOf_[i];
+        if (!settled_.empty()) {
+            if (reference == 0 || runEnd_[reference - 1] != runEnd_[reference])
+                TrySettleRun(reference);
+            if (settled_[reference]) {
+                SettledPass(i);
+                return;
+            }
+        }
         const Index end = runEnd_[reference];
         const TFileInfos& ref = files_[i];
         Index at = reference;  // the last candidate examined
@@ -567,12 +579,76 @@ private:
             return;
         if ((options_.Criteria & ccCRC) && !ContentEqual(i, j))
             return;
+        Match(i, j);
+    }
+
+    void Match(std::size_t i, std::size_t j)
+    {
         if (!groupStarted_) {
             ++groupId_;
             EmitEntry(i);
             groupStarted_ = true;
         }
         EmitEntry(j);
+    }
+
+    // A run whose values were all read ahead without a failure is grouped
+    // at once when its first file is reached, which is what its passes
+    // would come to: with every read succeeding, the first pass reads every
+    // member's sample, and the first member of each set of equal samples
+    // has the checksum of the whole set read in its pass. Every match is
+    // then the equality of (sample, checksum, digest), so each class of
+    // equal values is one group, formed by its first member in table order,
+    // and no other member of the class is listed before that. The members
+    // of a class are linked in table order through nextBySample_, which the
+    // chains of a settled run do not use.
+    void TrySettleRun(Index start)
+    {
+        const Index end = runEnd_[start];
+        if (end - start < 2 || !prefetcher_->TakeRun(start, runValues_))
+            return;
+        struct Member {
+            std::uint32_t Sample;
+            std::uint32_t Crc;
+            ContentDigest Digest;
+            Index Position;
+            auto Key() const { return std::tie(Sample, Crc, Digest.Low, Digest.High, Position); }
+        };
+        std::vector<Member> withCrc;
+        for (Index p = start; p < end; ++p) {
+            const std::size_t k = order_[p];
+            const ContentPrefetcher::RunValue& v = runValues_[p - start];
+            TFileInfos& file = files_[k];
+            file.Sample = v.Sample;
+            std::uint8_t flags = fiSampleKnown;
+            if (v.CrcKnown) {
+                file.CRC = v.Crc;
+                if (file.Size == 0)
+                    digests_[k] = emptyDigest_;
+                flags |= fiCRCKnown;
+                withCrc.push_back({v.Sample, v.Crc, digests_[k], p});
+            }
+            AddState(k, flags);
+            settled_[p] = true;
+        }
+        std::sort(withCrc.begin(), withCrc.end(), [](const Member& a, const Member& b) { return a.Key() < b.Key(); });
+        for (std::size_t x = 0; x + 1 < withCrc.size(); ++x) {
+            const Member& a = withCrc[x];
+            const Member& b = withCrc[x + 1];
+            if (a.Sample == b.Sample && a.Crc == b.Crc && a.Digest == b.Digest)
+                nextBySample_[a.Position] = b.Position;
+        }
+    }
+
+    // The reference is the first of its class that is not listed, so the
+    // rest of the class are its matches.
+    void SettledPass(Index i)
+    {
+        for (Index q = nextBySample_[positionOf_[i]]; q != kNone; q = nextBySample_[q]) {
+            Match(i, order_[q]);
+            if (Aborted())
+                return;
+        }
     }
 
     // A value that failed for good is not read again: the test fails where
@@ -673,6 +749,10 @@ private:
     std::vector<Index> runEnd_;            // position -> end of its run of equal keys
     std::vector<Index> skip_;              // position -> a later position, skipping listed files
     std::vector<std::uint8_t> stateAt_;    // position -> State of its file
+    // Without a message-loop step before each read: position -> whether its
+    // run was grouped at once (see TrySettleRun).
+    std::vector<bool> settled_;
+    std::vector<ContentPrefetcher::RunValue> runValues_;
     // With the content criterion: position -> next member of its chain.
     std::vector<Index> nextBySample_;
     std::vector<Index> nextByCrc_;

@@ -35,6 +35,11 @@ struct MatchOptions {
     CompareCriteriaSet Criteria = ccSize | ccCRC;
     bool DetailedStatus = true;
     bool ShowCrc = true;  // rows carry the CRC-32 text (the CRC criterion is on)
+    // A message-loop step (and, with the detailed status, a status text)
+    // before each sample and checksum. Without it, a run of equal keys
+    // whose contents were all read ahead is grouped in one step when its
+    // first file is reached: the same rows and flags, fewer host calls.
+    bool StepBeforeEachRead = true;
 };
 
 // Runs the comparison over `table`. `reader` null means the real files; their

@@ -57,6 +57,10 @@ public:
     virtual void WhileWaiting() {}
     // A result row found by the comparison.
     virtual void AppendRow(ResultRow&& /*row*/) {}
+    // Whether the comparison should take a message-loop step before each
+    // sample and checksum it reads. A host with no message loop to keep
+    // going says no, and the comparison can then group whole runs at once.
+    virtual bool StepBeforeEachRead() const { return true; }
 };
 
 }  // namespace qx

@@ -94,6 +94,7 @@ SearchOutcome RunSearch(SearchRequest request, SearchFrontEnd& front, SearchHost
                 match.Criteria = CompareCriteria;
                 match.DetailedStatus = request.Walk.DetailedStatus;
                 match.ShowCrc = request.Crc;
+                match.StepBeforeEachRead = host.StepBeforeEachRead();
                 FindDuplicates(table, match, host);
             }
         }

@@ -317,6 +317,95 @@ TEST(FindDuplicates, ReadAheadOverManyPiecesAndFoldersIsIndistinguishable)
         ASSERT_EQ(run(true), onDemand) << "round " << round;
 }
 
+// A host with no message loop lets the comparison group a run at once when
+// every value in it was read ahead without a failure; a run with a failed
+// read goes value by value. Either way the rows and the final flags are
+// those of reading each file at the moment the comparison asks for it, and
+// a cancel keeps the rows listed so far.
+TEST(FindDuplicates, RunsGroupedAtOnceGiveTheRowsAndFlagsOfReadingOnDemand)
+{
+    AbortReset reset;
+    test::TempTree tree;
+    std::vector<FileSpec> specs;
+    std::uint32_t seed = 777;
+    auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+    const std::string big(140 * 1024, 'b');  // its checksum is read apart from its sample
+    for (int k = 0; k < 900; ++k) {
+        std::string content;
+        const std::uint32_t kind = next() % 12;
+        if (kind < 5) {
+            content = std::string(60 + next() % 4, static_cast<char>('a' + next() % 3));
+        } else if (kind < 7) {
+            content = std::string(64, 's');  // one sample, different checksums
+            content[next() % 8] = static_cast<char>('0' + next() % 3);
+        } else if (kind < 9) {
+            content = big;
+            content[1000 + next() % 3] = static_cast<char>('0' + next() % 2);
+        } else if (kind == 9) {
+            content.clear();
+        } else if (kind == 10) {
+            content = std::string(4, '\0');  // the sample of an empty file
+        } else {
+            content = "t" + std::to_string(next() % 2);
+        }
+        // Each name in six folders, in two cases.
+        const std::string folder = "f" + std::to_string(k / 150) + "/";
+        const std::string name = (k / 150 % 2 ? "N" : "n") + std::to_string(k % 150);
+        tree.File(folder + name, content);
+        specs.push_back({tree.Root() + folder, name, static_cast<std::int32_t>(content.size()),
+                         0x5A000000u + 2 * (next() % 2)});
+    }
+
+    auto run = [&](CompareCriteriaSet criteria, bool onDemand, int abortAt, int* steps = nullptr) {
+        FileTable table = MakeTable(specs);
+        test::EventLog log;
+        test::LoggingHost host(log);
+        host.AbortAtMessageStep = abortAt;
+        FileContentReader direct;
+        MatchOptions options{criteria, false, true};
+        options.StepBeforeEachRead = onDemand;
+        AbortFlag = false;
+        FindDuplicates(table, options, host, onDemand ? &direct : nullptr);
+        AbortFlag = false;
+        if (steps)
+            *steps = host.MessageSteps;
+        std::vector<std::string> out = Matching(log.Events, "row ");
+        for (const TFileInfos& f : table.Files)
+            out.push_back(f.Name + " " + std::to_string(f.State) + " " + std::to_string(f.CRC) + " " +
+                          std::to_string(f.Sample));
+        return out;
+    };
+    auto rowsOnly = [](std::vector<std::string> events) { return Matching(events, "row "); };
+    const CompareCriteriaSet criteriaList[] = {ccSize | ccCRC, ccCRC, ccSize | ccDate | ccCRC, ccName | ccCRC};
+
+    for (int broken = 0; broken < 2; ++broken) {
+        if (broken == 1) {
+            // In the table but not readable as collected: their runs go value by value.
+            std::remove((specs[10].Folder + specs[10].Name).c_str());
+            std::remove((specs[400].Folder + specs[400].Name).c_str());
+            ASSERT_EQ(::mkfifo((specs[400].Folder + specs[400].Name).c_str(), 0600), 0);
+            std::ofstream(specs[600].Folder + specs[600].Name, std::ios::binary | std::ios::app) << "grown";
+        }
+        for (CompareCriteriaSet criteria : criteriaList) {
+            int fastSteps = 0;
+            int plainSteps = 0;
+            const std::vector<std::string> fast = run(criteria, false, 0, &fastSteps);
+            const std::vector<std::string> plain = run(criteria, true, 0, &plainSteps);
+            ASSERT_EQ(fast, plain) << "criteria " << int(criteria) << (broken ? ", with unreadable files" : "");
+            EXPECT_GT(rowsOnly(plain).size(), 100u) << "criteria " << int(criteria);
+            if (!broken)
+                EXPECT_LT(fastSteps, plainSteps) << "criteria " << int(criteria) << ": no run was grouped at once";
+        }
+    }
+    const std::vector<std::string> full = rowsOnly(run(ccSize | ccCRC, false, 0));
+    for (int abortAt : {1, 2, 7, 60, 300, 700}) {
+        const std::vector<std::string> cut = rowsOnly(run(ccSize | ccCRC, false, abortAt));
+        ASSERT_LE(cut.size(), full.size());
+        EXPECT_TRUE(std::equal(cut.begin(), cut.end(), full.begin())) << "cancel at message step " << abortAt;
+        EXPECT_LT(cut.size(), full.size()) << "cancel at message step " << abortAt;
+    }
+}
+
 }  // namespace
 }  // namespace qx
 
