@@ -228,6 +228,19 @@ void ContentPrefetcher::ReadChecksums(FolderCache& folders)
     }
 }
 
+void ContentPrefetcher::WaitForChange(Slot slot, std::uint8_t state)
+{
+    {
+        std::unique_lock<std::mutex> lock(mutex_);
+        progress_.wait_for(lock, kWaitStep, [&] {
+            return slot.State.load(std::memory_order_acquire) != state || Stopping() ||
+                   workers_.load(std::memory_order_acquire) == 0;
+        });
+    }
+    if (whileWaiting_)
+        whileWaiting_();
+}
+
 bool ContentPrefetcher::Take(Slot slot, bool& ok, std::uint32_t& value, bool& forGood)
 {
     for (;;) {
@@ -260,15 +273,7 @@ bool ContentPrefetcher::Take(Slot slot, bool& ok, std::uint32_t& value, bool& fo
         default:  // being read
             break;
         }
-        {
-            std::unique_lock<std::mutex> lock(mutex_);
-            progress_.wait_for(lock, kWaitStep, [&] {
-                return slot.State.load(std::memory_order_acquire) != state || Stopping() ||
-                       workers_.load(std::memory_order_acquire) == 0;
-            });
-        }
-        if (whileWaiting_)
-            whileWaiting_();
+        WaitForChange(slot, state);
     }
 }
 
@@ -281,15 +286,7 @@ std::uint8_t ContentPrefetcher::WaitUntilSettled(Slot slot, bool checksum)
         const bool due = state == kQueued || state == kReading || (checksum && state == kFree);
         if (!due || Stopping() || workers_.load(std::memory_order_acquire) == 0)
             return state;
-        {
-            std::unique_lock<std::mutex> lock(mutex_);
-            progress_.wait_for(lock, kWaitStep, [&] {
-                return slot.State.load(std::memory_order_acquire) != state || Stopping() ||
-                       workers_.load(std::memory_order_acquire) == 0;
-            });
-        }
-        if (whileWaiting_)
-            whileWaiting_();
+        WaitForChange(slot, state);
     }
 }
 

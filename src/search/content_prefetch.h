@@ -130,6 +130,9 @@ private:
     // Publishes a checksum with its digest.
     void PublishCrc(std::size_t k, bool ok, std::uint32_t crc, const ContentDigest& digest, int error);
     bool Take(Slot slot, bool& ok, std::uint32_t& value, bool& forGood);
+    // Waits a step (at most kWaitStep) for the value to leave `state`, and
+    // lets the caller's message loop run.
+    void WaitForChange(Slot slot, std::uint8_t state);
     // Waits while the value is due from a worker; its state then.
     std::uint8_t WaitUntilSettled(Slot slot, bool checksum);
     void CountCallerRead(std::uint64_t work);

@@ -49,7 +49,9 @@ struct MatchOptions {
 // lower-cased name (as far as those are criteria), and among those only with
 // the ones whose sample and checksum can still make a difference, which
 // gives the same groups, rows, reads and host calls, in the same order, as
-// comparing every pair, at a cost that grows with the number of files.
+// comparing every pair, at a cost that grows with the number of files
+// (without StepBeforeEachRead: the same groups, rows and flags, with the
+// host calls of the reads left out).
 // With the content criterion, two files match only when their checksums and
 // their content digests (drawn with a new seed for every run) agree.
 void FindDuplicates(FileTable& table, const MatchOptions& options, SearchHost& host,
