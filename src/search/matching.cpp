@@ -692,7 +692,7 @@ private:
         TFileInfos& file = files_[k];
         ShowContentStatus(file);
         const bool ok = ReadSample(k, file.Sample);
-        AddState(k, ok ? fiSampleKnown : FailureState(k));
+        AddState(k, ok ? std::uint8_t{fiSampleKnown} : FailureState(k));
         if (ok)
             SampleBecameKnown(k);
         return ok;
@@ -703,7 +703,7 @@ private:
         TFileInfos& file = files_[k];
         ShowContentStatus(file);
         const bool ok = ReadCrc(k, file.CRC, digests_[k]);
-        AddState(k, ok ? fiCRCKnown : FailureState(k));
+        AddState(k, ok ? std::uint8_t{fiCRCKnown} : FailureState(k));
         if (ok)
             CrcBecameKnown(k);
         return ok;

@@ -393,8 +393,9 @@ TEST(FindDuplicates, RunsGroupedAtOnceGiveTheRowsAndFlagsOfReadingOnDemand)
             const std::vector<std::string> plain = run(criteria, true, 0, &plainSteps);
             ASSERT_EQ(fast, plain) << "criteria " << int(criteria) << (broken ? ", with unreadable files" : "");
             EXPECT_GT(rowsOnly(plain).size(), 100u) << "criteria " << int(criteria);
-            if (!broken)
+            if (!broken) {
                 EXPECT_LT(fastSteps, plainSteps) << "criteria " << int(criteria) << ": no run was grouped at once";
+            }
         }
     }
     const std::vector<std::string> full = rowsOnly(run(ccSize | ccCRC, false, 0));
