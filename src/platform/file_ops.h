@@ -140,7 +140,7 @@ public:
         // Size of one copied block.
         std::size_t BlockSize = 1 << 20;
         // Where the trash is (tests point the home trash elsewhere).
-        TrashSetup Trash;
+        TrashSetup Trash{};
     };
 
     RealFileOps() = default;

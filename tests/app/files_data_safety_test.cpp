@@ -446,10 +446,12 @@ TEST_P(FilesOutsideChangeTest, EveryGroupKeepsACopyAndMovesStayBelowTheDestinati
     } else {
         EXPECT_TRUE(Entries(elsewhere).empty());
     }
-    if (c.change == Outside::DestinationHoldsStrangersFolder)
+    if (c.change == Outside::DestinationHoldsStrangersFolder) {
         EXPECT_TRUE(Entries(targetFolder).empty());
-    if (c.change == Outside::DestinationHoldsFile)
+    }
+    if (c.change == Outside::DestinationHoldsFile) {
         EXPECT_EQ(Content(targetFolder), "a file, not a folder");
+    }
     // The other pair went its way.
     EXPECT_FALSE(Exists(other));
     EXPECT_EQ(Content(MovedTo(destination, other)), c.move ? "bbbb" : "");

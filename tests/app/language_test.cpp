@@ -220,11 +220,12 @@ TEST(Catalogues, TranslationsAreInTheirLanguage)
                 EXPECT_TRUE(xml.attributes().value(QStringLiteral("type")).isEmpty()) << name;
                 const QString text = xml.readElementText(QXmlStreamReader::IncludeChildElements);
                 ++count;
-                if (english)
+                if (english) {
                     EXPECT_FALSE(HasHan(text)) << text.toStdString();
-                else if (context != u"quorvix-find")  // the command's options stay as typed
+                } else if (context != u"quorvix-find") {  // the command's options stay as typed
                     EXPECT_TRUE(LatinWords(text).isEmpty()) << text.toStdString() << " | "
                                                             << LatinWords(text).join(u' ').toStdString();
+                }
             }
         }
         EXPECT_FALSE(xml.hasError()) << name << ": " << xml.errorString().toStdString();

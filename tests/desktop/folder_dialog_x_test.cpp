@@ -51,8 +51,9 @@ protected:
     void TypeWithListOpen(const std::string& text)
     {
         TypeText(text);
-        if (!WaitUntil([&] { return popup->isVisible(); }, 2000))
+        if (!WaitUntil([&] { return popup->isVisible(); }, 2000)) {
             ASSERT_TRUE(test::XKey(QStringLiteral("Down")));  // the arrow keys open it
+        }
         ASSERT_TRUE(WaitUntil([&] { return popup->isVisible(); }, 3000)) << "the suggestion list never opened";
     }
 

@@ -86,8 +86,9 @@ TEST_P(ResultColumnsOnX, ValuesShowWholeAtTheDesignSizeAndThePathTakesTheGrowth)
     // The date in the locale's short form: no seconds, no words.
     const QString date = form->ListView1->Model().index(0, kDateColumn).data().toString();
     EXPECT_EQ(date, ShortDateTimeText(kLateStamp, QLocale()));
-    if (QLatin1String(GetParam()) == QLatin1String("zh_CN"))
+    if (QLatin1String(GetParam()) == QLatin1String("zh_CN")) {
         EXPECT_EQ(date, QStringLiteral("2026/12/13 23:58"));
+    }
     ExpectValuesWhole(*form);
 
     const int pathBefore = form->ListView1->header()->sectionSize(kPathColumn);
