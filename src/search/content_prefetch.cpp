@@ -153,6 +153,14 @@ void ContentPrefetcher::ReadSamples(std::size_t begin, std::size_t end, FolderCa
     }
 }
 
+bool ContentPrefetcher::SampleShared(const std::vector<std::pair<std::uint32_t, std::uint32_t>>& sorted,
+                                     std::uint32_t sample)
+{
+    const auto range = std::equal_range(sorted.begin(), sorted.end(), std::make_pair(sample, 0u),
+                                        [](const auto& a, const auto& b) { return a.first < b.first; });
+    return range.second - range.first >= 2;
+}
+
 // Runs on the thread that finished the last piece of step 1, so every
 // sample read in step 1 is visible here.
 void ContentPrefetcher::PlanChecksums()
@@ -178,13 +186,8 @@ void ContentPrefetcher::PlanChecksums()
             if (SampleReadOk(*it))
                 samples.emplace_back(SampleSlot(*it).Value, *it);
         std::sort(samples.begin(), samples.end());
-        auto shared = [&](std::uint32_t sample) {
-            const auto range = std::equal_range(samples.begin(), samples.end(), std::make_pair(sample, 0u),
-                                                [](const auto& a, const auto& b) { return a.first < b.first; });
-            return range.second - range.first >= 2;
-        };
         for (auto it = first; it != last; ++it) {
-            if (CrcFree(*it) && SampleReadOk(*it) && shared(SampleSlot(*it).Value))
+            if (CrcFree(*it) && SampleReadOk(*it) && SampleShared(samples, SampleSlot(*it).Value))
                 plan.push_back(*it);
         }
         if (Stopping())
@@ -307,22 +310,18 @@ bool ContentPrefetcher::TakeRun(std::uint32_t start, std::vector<RunValue>& valu
         bySample.emplace_back(values[m].Sample, m);
     }
     std::sort(bySample.begin(), bySample.end());
-    for (std::size_t a = 0; a < bySample.size();) {
-        std::size_t b = a + 1;
-        while (b < bySample.size() && bySample[b].first == bySample[a].first)
-            ++b;
-        for (std::size_t x = a; b - a >= 2 && x < b; ++x) {
-            RunValue& v = values[bySample[x].second];
-            const std::uint32_t k = runs_.Order[start + bySample[x].second];
-            if (files_[k].Size != 0) {
-                const Slot slot = CrcSlot(k);
-                if (WaitUntilSettled(slot, true) != kReadyOk)
-                    return false;
-                v.Crc = slot.Value;
-            }
-            v.CrcKnown = true;
+    for (std::uint32_t m = 0; m < end - start; ++m) {
+        RunValue& v = values[m];
+        if (!SampleShared(bySample, v.Sample))
+            continue;
+        const std::uint32_t k = runs_.Order[start + m];
+        if (files_[k].Size != 0) {
+            const Slot slot = CrcSlot(k);
+            if (WaitUntilSettled(slot, true) != kReadyOk)
+                return false;
+            v.Crc = slot.Value;
         }
-        a = b;
+        v.CrcKnown = true;
     }
     // Every read succeeded: the values are the caller's now.
     for (std::uint32_t m = 0; m < end - start; ++m) {

@@ -11,6 +11,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/content_file.h"
@@ -122,6 +123,10 @@ private:
     void Work();
     void ReadSamples(std::size_t begin, std::size_t end, FolderCache& folders);
     void PlanChecksums();
+    // Whether two or more of `sorted` ((sample, file or member) pairs in
+    // order) have this sample.
+    static bool SampleShared(const std::vector<std::pair<std::uint32_t, std::uint32_t>>& sorted,
+                             std::uint32_t sample);
     bool WaitForPlan();
     void ReadChecksums(FolderCache& folders);
     void Notify();

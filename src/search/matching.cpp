@@ -359,11 +359,13 @@ private:
         }
     }
 
+    RunLayout Runs() const { return {order_, positionOf_, runEnd_}; }
+
     // Starts reading ahead the content of the runs of equal keys that hold
     // two files or more.
     std::unique_ptr<ContentPrefetcher> StartPrefetch()
     {
-        return std::make_unique<ContentPrefetcher>(files_, RunLayout{order_, positionOf_, runEnd_}, digests_.data(),
+        return std::make_unique<ContentPrefetcher>(files_, Runs(), digests_.data(),
                                                    kPrefetchThreads, [this] {
                                                        TellReadAhead();
                                                        host_.WhileWaiting();
@@ -461,7 +463,7 @@ private:
     {
         const Index reference = positionOf_[i];
         if (!settled_.empty()) {
-            if (reference == 0 || runEnd_[reference - 1] != runEnd_[reference])
+            if (Runs().StartsRun(reference))
                 TrySettleRun(reference);
             if (settled_[reference]) {
                 SettledPass(i);
